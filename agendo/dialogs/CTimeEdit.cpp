@@ -1,10 +1,12 @@
 #include "agendo/dialogs/CTimeEdit.h"
 
+#include <cctype>
 #include <cstdlib>
 
 #include "agendo/dialogs/DialogResources.h"
 #include "outside/tuvoutility/CIntlTime.h"
 #include "platform/base/Locale.h"
+#include "platform/base/Utf.h"
 
 namespace {
 
@@ -14,18 +16,43 @@ bool containsNone(const CString& upper) {
   return upper.FindOneOf("NOE") >= 0;
 }
 
-// The number the leading digits form (after blanks); no sign is read, so no hour comes out negative.
+bool isDigit(TCHAR c) {
+  return c >= '0' && c <= '9';
+}
+
+bool isDigits(const CString& text) {
+  if (text.IsEmpty()) return false;
+  for (int i = 0; i < text.GetLength(); ++i)
+    if (!isDigit(text[i])) return false;
+  return true;
+}
+
+// The number the first digits form, after whatever stands before them (blanks, a designator written
+// before the hour); no sign is read, so no hour comes out negative.
 int number(const CString& text) {
   int i = 0, value = 0;
-  while (i < text.GetLength() && text[i] == ' ') ++i;
-  for (; i < text.GetLength() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
+  while (i < text.GetLength() && !isDigit(text[i])) ++i;
+  for (; i < text.GetLength() && isDigit(text[i]); ++i) value = value * 10 + (text[i] - '0');
   return value;
+}
+
+// Two digits that only a 24-hour clock reads as an hour.
+bool isAfternoonHour(const CString& two) {
+  const int value = number(two);
+  return isDigits(two) && value > 12 && value <= 24;
 }
 
 CString localeItem(LCTYPE type) {
   char buffer[32] = {};
   ::GetLocaleInfo(LOCALE_USER_DEFAULT, type, buffer, sizeof buffer);
   return CString(buffer);
+}
+
+// A designator in an upper-cased text: the English one, which text from anywhere may carry, or the
+// locale's own in any case.
+bool showsDesignator(const std::string& upper, LCTYPE item, const char* english) {
+  const std::string own = skarn::Utf::toUpper(static_cast<LPCTSTR>(localeItem(item)));
+  return upper.find(english) != std::string::npos || (!own.empty() && upper.find(own) != std::string::npos);
 }
 
 }  // namespace
@@ -37,14 +64,30 @@ ON_WM_KEYDOWN()
 ON_WM_CHAR()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_RBUTTONUP()
+ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
 CTimeEdit::CTimeEdit(int pivotHour)
     : m_strSeparator(CIntlTime::GetTimeSeperator()),
       m_nPivotHour(pivotHour),
       m_b24Hour(CIntlTime::Is24HrFormat() ? 1 : 0) {
+  // ":" too: times come typed as people write them everywhere, whatever the locale's own separator.
   m_strAllowed = "0123456789";
   m_strAllowed += m_strSeparator;
+  if (m_strSeparator != ":") m_strAllowed += ":";
+}
+
+int CTimeEdit::findSeparator(const CString& text, int* length) const {
+  int found = -1, foundLength = 0;
+  for (const CString& candidate : {separator(), CString(":")}) {
+    const int at = text.Find(candidate);
+    if (at >= 0 && (found < 0 || at < found)) {
+      found = at;
+      foundLength = candidate.GetLength();
+    }
+  }
+  if (length) *length = foundLength;
+  return found;
 }
 
 void CTimeEdit::SetTime(int hour, int minute, int redisplay) {
@@ -53,6 +96,7 @@ void CTimeEdit::SetTime(int hour, int minute, int redisplay) {
   // A time set as a whole replaces the one an A or P key was pressed for: its own half of the day
   // holds, as the text then shows it.
   m_bDesignatorKeyed = false;
+  m_bOwnSplit = false;
   if (hour >= 0 && hour < 24) {
     m_bAM = hour < 12;
     m_bPM = hour >= 12;
@@ -70,6 +114,7 @@ int CTimeEdit::ShowTime() {
 void CTimeEdit::SetNoTime() {
   m_bAM = m_bPM = 0;
   m_bDesignatorKeyed = false;
+  m_bOwnSplit = false;
   SetWindowText(LoadDialogString(IDS_TIME_NONE));
 }
 
@@ -180,13 +225,29 @@ void CTimeEdit::setDesignator(bool pm) {
   SetSel(GetWindowTextLength(), 0);
 }
 
-// Pasted text is read as it shows: a designator in it gives the half of the day, and an A or P
-// pressed before no longer holds.
+// Pasted text is read as it shows: a designator in it gives the half of the day on either clock
+// (text from a mail says "PM" whatever the desktop's locale), and an A or P pressed before no longer
+// holds. The time is shown again at once in the locale's form, so the field shows what it holds.
 void CTimeEdit::Paste() {
   m_bDesignatorKeyed = false;
   m_typedOverStart = -1;
+  m_bOwnSplit = false;
   CTuvoEdit::Paste();
-  ParseText();
+  CString text;
+  GetWindowText(text);
+  CString upper = text;
+  upper.MakeUpper();
+  if (upper.FindOneOf("0123456789") < 0 || containsNone(upper)) {
+    ParseText();
+    return;
+  }
+  const Reading reading = read(text, false);
+  m_bAM = m_bPM = 0;
+  readDesignators(reading);
+  m_nHour = reading.hour;
+  m_nMinute = reading.minute;
+  normalise();
+  SetTime(m_nHour, m_nMinute, 1);
 }
 
 void CTimeEdit::typeAllowed(UINT nChar, UINT nRepCnt, UINT nFlags) {
@@ -199,9 +260,51 @@ void CTimeEdit::typeAllowed(UINT nChar, UINT nRepCnt, UINT nFlags) {
   int start = 0, end = 0;
   GetSel(start, end);
   if (start == 0 && end >= GetWindowTextLength()) m_bDesignatorKeyed = false;
+  if (beginsNoMinutes(nChar, start, end)) {
+    // The first key over the minutes, a digit no minutes begin with: a whole time begins, typed
+    // into the field as into an empty one ("7" over the minutes of 09:00 is 7:00, "745" 7:45).
+    m_typedOverStart = -1;
+    m_bDesignatorKeyed = false;
+    rewrite("");
+    start = end = 0;
+  }
+  if (refusesDigit(nChar)) {
+    ::MessageBeep(kExclamationBeep);
+    return;
+  }
   typeOverPart(nChar, start, end);
   CTuvoEdit::OnChar(nChar, nRepCnt, nFlags);
   if (nChar != VK_BACK) ParseText();
+}
+
+// A digit refused: one that would stand in the tens of the minutes above 5 ("9:7", or "27", which
+// the field shows as "2:7"). No reading makes a time of it, and read as tens it would move the hour.
+// (Typed over the minutes as the first key, it begins a whole time instead: beginsNoMinutes.)
+bool CTimeEdit::refusesDigit(UINT nChar) const {
+  if (!isDigit(static_cast<TCHAR>(nChar))) return false;
+  CString text;
+  GetWindowText(text);
+  int start = 0, end = 0;
+  GetSel(start, end);
+  CString typed = text.Left(start) + static_cast<TCHAR>(nChar) + text.Mid(end);
+  typed.MakeUpper();
+  bool split = false;
+  return tensOfMinutesAboveFive(shownText(typed, m_bOwnSplit, &split));
+}
+
+bool CTimeEdit::beginsNoMinutes(UINT nChar, int start, int end) const {
+  if (start == end || nChar <= '5' || nChar > '9') return false;
+  CString text;
+  GetWindowText(text);
+  int length = 0;
+  const int s = findSeparator(text, &length);
+  return s >= 0 && start == s + length;
+}
+
+bool CTimeEdit::tensOfMinutesAboveFive(const CString& upper) const {
+  int length = 0;
+  const int s = findSeparator(upper, &length);
+  return s >= 0 && s + length < upper.GetLength() && upper[s + length] > '5' && upper[s + length] <= '9';
 }
 
 // Digits typed over the hour or the minutes change that part alone. Once the run typed there holds
@@ -227,22 +330,21 @@ void CTimeEdit::typeOverPart(UINT nChar, int start, int end) {
   }
   const CString before = m_typedOver;
   m_typedOver += static_cast<TCHAR>(nChar);
-  if (m_typedOver.Find(separatorChar()) < 0 && m_typedOver.Find(' ') < 0 && m_typedOver.GetLength() <= 2)
-    return;
+  if (findSeparator(m_typedOver) < 0 && m_typedOver.Find(' ') < 0 && m_typedOver.GetLength() <= 2) return;
   m_typedOverStart = -1;
   m_bDesignatorKeyed = false;
   rewrite(before);
   ParseText();  // as typed into an empty field: "93" shows as "9:3"
 }
 
-void CTimeEdit::readDesignators(const CString& upper) {
+void CTimeEdit::readDesignators(const Reading& reading) {
   // Flags that no key set follow the text as it is now, so a designator that was overwritten no
   // longer moves the time into its half of the day.
   if (!m_bDesignatorKeyed) m_bAM = m_bPM = 0;
-  const CString pm = localeItem(LOCALE_S2359);
-  const CString am = localeItem(LOCALE_S1159);
-  if (!pm.IsEmpty() && upper.Find(pm) >= 0 && !m_bAM) m_bPM = 1;
-  if (!am.IsEmpty() && upper.Find(am) >= 0 && !m_bPM) m_bAM = 1;
+  m_bTextAM = reading.am;
+  m_bTextPM = reading.pm;
+  if (reading.pm && !m_bAM) m_bPM = 1;
+  if (reading.am && !m_bPM) m_bAM = 1;
 }
 
 // The caret goes to the end of what the field then shows: an owner that reads the text on every
@@ -253,69 +355,104 @@ void CTimeEdit::rewrite(const CString& text) {
   SetSel(length, length);
 }
 
+// The text with the separator where the keys put one. Two digits that make an hour stay as they
+// are ("14" is 14:00 on either clock); others become hour and tens of minutes ("25" is 2:50). Three
+// digits on a 12-hour clock that start with an hour only a 24-hour clock has are the hour and the
+// minutes ("145" is 1:45), unless those cannot be minutes ("194" is 19:40); a fourth digit then
+// makes them the 24-hour time they started ("1450" is 14:50).
+CString CTimeEdit::shownText(const CString& upper, bool ownSplit, bool* splitByField) const {
+  const int n = upper.GetLength();
+  int length = 0;
+  const int s = findSeparator(upper, &length);
+  if (s < 0) {
+    if (n == 2) return number(upper) <= 24 ? upper : upper.Left(1) + separator() + upper.Mid(1);
+    if (n < 3) return upper;
+    if (upper.FindOneOf("AMP") >= 0) return upper.Left(1);
+    if (!m_b24Hour && n == 3 && isAfternoonHour(upper.Left(2)) && upper[1] <= '5') {
+      *splitByField = true;
+      return upper.Left(1) + separator() + upper.Mid(1);
+    }
+    return upper.Left(2) + separator() + upper.Mid(2);
+  }
+  const CString after = upper.Mid(s + length);
+  if (ownSplit && s == 1 && after.GetLength() == 3 && isDigits(after)) {
+    const CString digits = upper.Left(1) + after;
+    return digits.Left(2) + separator() + digits.Mid(2);
+  }
+  return upper;
+}
+
+CTimeEdit::Reading CTimeEdit::read(const CString& text, bool ownSplit) const {
+  Reading reading;
+  CString upper = text;
+  upper.MakeUpper();
+  reading.shown = shownText(upper, ownSplit, &reading.splitByField);
+  int length = 0;
+  const int s = findSeparator(reading.shown, &length);
+  if (s < 0) {
+    reading.hour = number(reading.shown);
+  } else {
+    reading.hour = number(reading.shown.Left(s));
+    const CString after = reading.shown.Mid(s + length);
+    if (after.GetLength() == 1) {
+      // One digit is the tens ("3:3" is 3:30); one above 5 cannot be, and is the minutes.
+      const int digit = number(after);
+      reading.minute = digit > 5 ? digit : 10 * digit;
+    } else if (!after.IsEmpty()) {
+      reading.minute = number(after.Left(2));
+    }
+  }
+  const std::string marks = skarn::Utf::toUpper(static_cast<LPCTSTR>(text));
+  reading.pm = showsDesignator(marks, LOCALE_S2359, "PM");
+  reading.am = showsDesignator(marks, LOCALE_S1159, "AM");
+  return reading;
+}
+
 void CTimeEdit::ParseText(int) {
   CString text;
   GetWindowText(text);
-  text.MakeUpper();
-  const int n = text.GetLength();
-  const int s = text.Find(separatorChar());
-  m_bSeparatorTyped = s >= 0 ? 1 : 0;
+  CString upper = text;
+  upper.MakeUpper();
+  const int n = upper.GetLength();
+  const bool ownSplit = m_bOwnSplit;
+  m_bOwnSplit = false;
+  m_bSeparatorTyped = findSeparator(upper) >= 0 ? 1 : 0;
   if (n == 0) {
     m_nHour = m_nMinute = 0;
     m_bValid = 0;
     return;
   }
-  if (containsNone(text)) return;
-  readDesignators(text);
+  if (containsNone(upper)) return;
+  const Reading reading = read(text, ownSplit);
+  readDesignators(reading);
 
   if (n == 1) {
-    if (s == 0) {
+    if (m_bSeparatorTyped) {
       m_bValid = 0;
       SetWindowText("");
       return;
     }
-    if (text[0] < '0' || text[0] > '9') {  // a blank: no time read
+    if (!isDigit(upper[0])) {  // a blank: no time read
       m_nHour = m_nMinute = 0;
       m_bValid = 0;
       return;
     }
-    m_nHour = text[0] - '0';
+    m_nHour = upper[0] - '0';
     m_nMinute = 0;
-  } else if (s < 0 && n == 2) {
-    const int v = number(text);
-    if (v <= 12) {
-      m_nHour = v;
-      m_nMinute = 0;
-    } else if (m_b24Hour && v <= 24) {
-      m_nHour = v;
-      m_nMinute = 0;
-      m_bSeparatorTyped = 0;
-    } else {
-      rewrite(text.Left(1) + separatorChar() + text.Mid(1));
-      m_nHour = text[0] - '0';
-      m_nMinute = 10 * (text[1] - '0');
-      m_bSeparatorTyped = 1;
-    }
-  } else if (s < 0) {
-    if (text.FindOneOf("AMP") >= 0) {
-      rewrite(text.Left(1));
-      m_nHour = text[0] - '0';
-      m_nMinute = 0;
-    } else {
-      rewrite(text.Left(2) + separatorChar() + text.Mid(2));
-      m_nHour = number(text.Left(2));
-      m_nMinute = 10 * number(text.Mid(2));
-    }
-    m_bSeparatorTyped = 1;
   } else {
-    m_nHour = number(text.Left(s));
-    const CString after = text.Mid(s + 1);
-    if (after.IsEmpty())
-      m_nMinute = 0;
-    else if (after.GetLength() == 1)
-      m_nMinute = 10 * number(after);
-    else
-      m_nMinute = number(after.Left(2));
+    if (reading.shown != upper) {
+      // Set before the text changes: an owner that reads the text on every change reads it again.
+      m_bOwnSplit = reading.splitByField;
+      rewrite(reading.shown);
+    } else {
+      int length = 0;
+      const int s = findSeparator(upper, &length);
+      const CString after = upper.Mid(s + length);
+      m_bOwnSplit = ownSplit && s == 1 && after.GetLength() <= 2 && isDigits(after);
+    }
+    m_nHour = reading.hour;
+    m_nMinute = reading.minute;
+    m_bSeparatorTyped = findSeparator(reading.shown) >= 0 ? 1 : 0;
   }
   normalise();
 }
@@ -328,6 +465,10 @@ void CTimeEdit::normalise() {
       m_nHour -= 12;
     else if (m_bPM && m_nHour < 12)
       m_nHour += 12;
+  } else if (m_bTextPM && m_nHour < 12) {
+    m_nHour += 12;  // a pasted "2:30 PM": no key of a 24-hour field writes a designator
+  } else if (m_bTextAM && m_nHour == 12) {
+    m_nHour = 0;
   }
   m_bValid = 1;
   const int q = m_nMinute / 5, r = m_nMinute % 5;
@@ -348,6 +489,26 @@ void CTimeEdit::OnLButtonDblClk(UINT, CPoint) {
 
 void CTimeEdit::OnRButtonUp(UINT, CPoint) {}
 
+// A 24-hour time typed into a 12-hour field ("14:30") is shown in the locale's form once the person
+// moves on to another control ("2:30 PM"). Only then: while the field is being typed in, its text
+// stays as typed, and a window closing or losing the keyboard to another program rewrites nothing.
+void CTimeEdit::OnKillFocus(CWnd* pNewWnd) {
+  CTuvoEdit::OnKillFocus(pNewWnd);
+  if (pNewWnd && ::GetAncestor(pNewWnd->m_hWnd, GA_ROOT) == ::GetAncestor(m_hWnd, GA_ROOT) &&
+      showsTwentyFourHourTime())
+    ShowTime();
+}
+
+bool CTimeEdit::showsTwentyFourHourTime() const {
+  if (m_b24Hour || !m_bValid || m_nHour < 13 || m_nHour > 23) return false;
+  CString text;
+  GetWindowText(text);
+  for (int i = 0; i < text.GetLength(); ++i)
+    if (std::isalpha(static_cast<unsigned char>(text[i]))) return false;
+  const int s = findSeparator(text);
+  return number(s < 0 ? text : text.Left(s)) > 12;
+}
+
 // CSpinTimeEdit
 
 IMPLEMENT_DYNAMIC(CSpinTimeEdit, CTimeEdit)
@@ -362,7 +523,7 @@ END_MESSAGE_MAP()
 
 int CSpinTimeEdit::ShowTime() {
   CString text;
-  const CString separator(separatorChar());
+  const CString separator = CTimeEdit::separator();
   if (m_b24Hour) {
     text.Format("%02d%s%02d", m_nHour, static_cast<LPCTSTR>(separator), m_nMinute);
   } else {
@@ -378,7 +539,7 @@ int CSpinTimeEdit::ShowTime() {
 int CSpinTimeEdit::separatorPos() const {
   CString text;
   GetWindowText(text);
-  return text.Find(separatorChar());
+  return findSeparator(text);
 }
 
 void CSpinTimeEdit::Spin(int delta) {

@@ -39,19 +39,37 @@ class CTimeEdit : public CTuvoEdit {
   afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
   afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+  afx_msg void OnKillFocus(CWnd* pNewWnd);
   DECLARE_MESSAGE_MAP()
 
  protected:
-  TCHAR separatorChar() const { return m_strSeparator.IsEmpty() ? ':' : m_strSeparator[0]; }
+  // The separator the field writes: the locale's (":" when it has none).
+  CString separator() const { return m_strSeparator.IsEmpty() ? CString(":") : m_strSeparator; }
+  // Where the first separator of a text is, ":" or the locale's own (-1 when none), and how long it is.
+  int findSeparator(const CString& text, int* length = nullptr) const;
 
  private:
+  // A text as the field reads it: rewritten with the separator where the keys put one, the hour and
+  // the minute before rounding, and the half of the day it names.
+  struct Reading {
+    CString shown;
+    int hour = 0, minute = 0;
+    bool splitByField = false;  // the separator was put after the first of three digits
+    bool am = false, pm = false;
+  };
+  Reading read(const CString& text, bool ownSplit) const;
+  CString shownText(const CString& upper, bool ownSplit, bool* splitByField) const;
+  bool tensOfMinutesAboveFive(const CString& upper) const;
+  bool showsTwentyFourHourTime() const;
   bool spaceIsTyped() const;
   void stepUp();
   void stepDown();
   void setDesignator(bool pm);
   void typeAllowed(UINT nChar, UINT nRepCnt, UINT nFlags);
+  bool refusesDigit(UINT nChar) const;
+  bool beginsNoMinutes(UINT nChar, int start, int end) const;
   void typeOverPart(UINT nChar, int start, int end);
-  void readDesignators(const CString& upper);
+  void readDesignators(const Reading& reading);
   void normalise();
   void rewrite(const CString& text);
 
@@ -62,6 +80,11 @@ class CTimeEdit : public CTuvoEdit {
   // start while no such run goes on.
   CString m_typedOver;
   int m_typedOverStart = -1;
+  // The text shows a separator the field put after the first of three digits ("145" as "1:45" on a
+  // 12-hour clock): a fourth digit makes the digits a 24-hour time ("1450" is 14:50).
+  bool m_bOwnSplit = false;
+  // The half of the day the text names with a designator ("AM", "PM" or the locale's, any case).
+  bool m_bTextAM = false, m_bTextPM = false;
 };
 
 class CSpinTimeEdit : public CTimeEdit {

@@ -61,7 +61,19 @@ TEST_F(TimeEditTest, TypedTextReadsAsHourAndMinute) {
       {false, kNone, 0, "9:30p", 21, 30, false},
       {false, kNone, 0, "7a", 7, 0, false},
       {false, kNone, 0, "12a", 0, 0, false},
-      {false, kNone, 0, "2355", 14, 35, false},  // "23" is no 12-hour hour: 2:3, then 2:35
+      // Hours only a 24-hour clock has are that hour: "14" is no 1:40, and its separator follows it.
+      {false, kNone, 0, "14", 14, 0, false},
+      {false, kNone, 0, "14:30", 14, 30, false},
+      {false, kNone, 0, "22:15", 22, 15, false},
+      {false, kNone, 0, "2355", 23, 55, false},
+      {false, kNone, 0, "1450", 14, 50, false},
+      {false, kNone, 0, "145", 13, 45, false},  // three digits are 1:45, as people of a 12-hour clock type it
+      {false, kNone, 0, "130", 13, 30, false},
+      {false, kNone, 0, "1945", 19, 45, false},  // "1:94" cannot be: 19:4, then 19:45
+      // No minutes start with a digit above 5: it is refused.
+      {false, kNone, 0, "9:7", 9, 0, true},
+      {false, kNone, 0, "27", 14, 0, true},
+      {false, kNone, 0, "9:75", 9, 50, true},
       {false, kNone, 0, "9:07", 9, 5, false},
       {false, kNone, 0, "9:58", 10, 0, false},
       {false, kNone, 0, "+", kNone, kNone, true},
@@ -84,6 +96,9 @@ TEST_F(TimeEditTest, TypedTextReadsAsHourAndMinute) {
       {true, kNone, 0, "12a", 12, 0, true},
       {true, kNone, 0, "2355", 23, 55, false},
       {true, kNone, 0, "2359", 23, 55, false},
+      {true, kNone, 0, "145", 14, 50, false},
+      {true, kNone, 0, "27", 2, 0, true},
+      {true, kNone, 0, "9:7", 9, 0, true},
       {true, kNone, 0, "9:30 ", 9, 30, false},  // a space after a valid time is typed text
       {true, 23, 50, "+", 23, 55, false},
       {true, 0, 0, "-", 0, 0, true},
@@ -227,11 +242,19 @@ TEST_F(TimeEditTest, TextTypedOverAPartReadsAsTheWholeFieldTypedWould) {
     const char* text;
     int hour, minute;
   } cases[] = {
-      {kHour, "12:20", "12:20", 12, 20}, {kMinutes, "12:20", "12:20", 12, 20},
-      {kHour, "1220", "12:20", 12, 20},  {kHour, "1\b12:20", "12:20", 12, 20},
-      {kHour, "7", "7:00 AM", 7, 0},     {kMinutes, "30", "09:30 AM", 9, 30},
-      {kHour, "3:3", "3:3", 15, 30},     {kHour, "930", "9:30", 9, 30},
-      {kMinutes, "745", "7:45", 19, 45}, {kHour, "1 ", "1 ", 13, 0},
+      {kHour, "12:20", "12:20", 12, 20},
+      {kMinutes, "12:20", "12:20", 12, 20},
+      {kHour, "1220", "12:20", 12, 20},
+      {kHour, "1\b12:20", "12:20", 12, 20},
+      {kHour, "7", "7:00 AM", 7, 0},
+      {kMinutes, "30", "09:30 AM", 9, 30},
+      {kHour, "3:3", "3:3", 15, 30},
+      {kHour, "930", "9:30", 9, 30},
+      {kMinutes, "345", "3:45", 15, 45},
+      {kHour, "1 ", "1 ", 13, 0},
+      // No minutes begin with 7: typed first over them, it begins a whole time.
+      {kMinutes, "745", "7:45", 19, 45},
+      {kMinutes, "7", "7", 19, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "from " << c.from << " typed \"" << c.typed << "\"");
@@ -246,8 +269,8 @@ TEST_F(TimeEditTest, TextTypedOverAPartReadsAsTheWholeFieldTypedWould) {
   }
 }
 
-// A pasted text is read as it shows, whatever half of the day an A or P pressed before named; a
-// pasted blank reads as no time, never as a negative hour.
+// A pasted text is read as it shows, whatever half of the day an A or P pressed before named, and
+// shown at once in the field's form; a pasted blank reads as no time, never as a negative hour.
 TEST_F(TimeEditTest, APastedTextIsReadAsItShows) {
   const struct {
     const char* typed;  // over the whole of 9:00 AM
@@ -256,9 +279,12 @@ TEST_F(TimeEditTest, APastedTextIsReadAsItShows) {
     const char* text;
     int hour, minute, valid;
   } cases[] = {
-      {"10p", 0, -1, "2:30 AM", "2:30 AM", 2, 30, 1},
-      {"9a", 0, -1, "2:30 PM", "2:30 PM", 14, 30, 1},
-      {"9a", 0, -1, "2:30", "2:30", 14, 30, 1},  // as typed: before the work day, the afternoon
+      {"10p", 0, -1, "2:30 AM", "02:30 AM", 2, 30, 1},
+      {"9a", 0, -1, "2:30 PM", "02:30 PM", 14, 30, 1},
+      {"9a", 0, -1, "2:30", "02:30 PM", 14, 30, 1},  // as typed: before the work day, the afternoon
+      {"9a", 0, -1, "9 pm", "09:00 PM", 21, 0, 1},
+      {"9a", 0, -1, "1430", "02:30 PM", 14, 30, 1},
+      {"9a", 0, -1, "9:75", "10:15 AM", 10, 15, 1},  // what is stored is what shows
       {"10p", 3, 5, "30", "10:30 PM", 22, 30, 1},
       {"10p", 6, 8, "AM", "10:00 AM", 10, 0, 1},
       {"10p", 0, -1, " ", " ", 0, 0, 0},
@@ -277,6 +303,61 @@ TEST_F(TimeEditTest, APastedTextIsReadAsItShows) {
     EXPECT_EQ(edit.m_nHour, c.hour);
     EXPECT_EQ(edit.m_nMinute, c.minute);
     EXPECT_EQ(edit.m_bValid, c.valid);
+    edit.DestroyWindow();
+  }
+}
+
+// A locale's own separator and designators, as its settings give them.
+struct LocaleForms {
+  const char* name;
+  const char *clock24, *picture, *separator, *am, *pm;
+};
+const LocaleForms kEnglish{"English", "0", "h:mm:ss tt", ":", "AM", "PM"};
+const LocaleForms kFinnish{"Finnish", "1", "HH.mm.ss", ".", "", ""};
+const LocaleForms kBritish{"British", "1", "HH:mm:ss", ":", "am", "pm"};
+const LocaleForms kGreek{"Greek", "0", "h:mm:ss tt", ":", "πμ", "μμ"};
+const LocaleForms kMarkFirst{"designator first", "0", "tt h:mm:ss", ":", "午前", "午後"};
+
+// Typed with ":" or the locale's separator, pasted with "AM"/"PM" or the locale's designators in
+// any case: the field shows the time it holds (written by hand for each locale).
+TEST_F(TimeEditTest, TimesAreReadWithTheLocalesSeparatorAndDesignators) {
+  const struct {
+    const LocaleForms& locale;
+    bool pasted;
+    const char* text;
+    const char* shown;
+    int hour, minute;
+  } cases[] = {
+      {kFinnish, false, "14.30", "14.30", 14, 30},     {kFinnish, false, "2:30", "2:30", 2, 30},
+      {kFinnish, false, "1.15", "1.15", 1, 15},        {kFinnish, true, "2:30 PM", "14.30", 14, 30},
+      {kFinnish, true, "11:00 pm", "23.00", 23, 0},    {kBritish, true, "11:00 pm", "23:00", 23, 0},
+      {kBritish, true, "12:30 AM", "00:30", 0, 30},    {kBritish, false, "930", "9:30", 9, 30},
+      {kGreek, true, "2:30 ΜΜ", "02:30 μμ", 14, 30},   {kGreek, true, "2:30 pm", "02:30 μμ", 14, 30},
+      {kGreek, true, "9:00 πμ", "09:00 πμ", 9, 0},     {kMarkFirst, true, "午後2:30", "02:30 午後", 14, 30},
+      {kEnglish, true, "11:00 pm", "11:00 PM", 23, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.locale.name << (c.pasted ? " pasted \"" : " typed \"") << c.text
+                                    << "\"");
+    skarn::Locale::reset();
+    skarn::Locale::set(LOCALE_ITIME, c.locale.clock24);
+    skarn::Locale::set(LOCALE_STIMEFORMAT, c.locale.picture);
+    skarn::Locale::set(LOCALE_STIME, c.locale.separator);
+    skarn::Locale::set(LOCALE_S1159, c.locale.am);
+    skarn::Locale::set(LOCALE_S2359, c.locale.pm);
+    CSpinTimeEdit edit(kPivot);
+    create(edit, 9, 0);
+    edit.SetSel(0, -1);
+    if (c.pasted) {
+      skarn::TextClipboard::setText(c.text);
+      edit.SendMessage(WM_PASTE);
+      pump();
+    } else {
+      typeText(c.text);
+    }
+    EXPECT_STREQ(windowText(edit), c.shown);
+    EXPECT_EQ(edit.m_nHour, c.hour);
+    EXPECT_EQ(edit.m_nMinute, c.minute);
     edit.DestroyWindow();
   }
 }

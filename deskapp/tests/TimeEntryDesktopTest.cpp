@@ -20,13 +20,16 @@
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tabula50/TabulaGlue.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Locale.h"
 #include "platform/base/tests/ScopedEnv.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Headless.h"
 #include "platform/ui/TextClipboard.h"
+#include "platform/ui/TextRecorder.h"
 #include "sharekit/HostMessages.h"
 #include "sharekit/RecordFunctions.h"
 #include "testing/MessagePump.h"
+#include "testing/PrivateLocales.h"
 #include "testing/TestHome.h"
 
 namespace time_entry_desktop_test {
@@ -42,6 +45,7 @@ using skarn::testing::PumpMessages;
 constexpr UINT kRevert = 32902;        // File > Revert
 constexpr UINT kSelectView = 0x1D82;   // the Date Book view: show the pane of a view key
 constexpr UINT kPaneSetDate = 0x1D69;  // a pane: show a day (wParam year, lParam day | month << 16)
+constexpr int kMonthView = 102;
 constexpr int kTimed = 1102, kStart = 1129, kEnd = 1130, kSelectTime = 6018;
 constexpr int kHours = 5115, kMinutes = 5116;  // Select Time's lists
 
@@ -141,21 +145,21 @@ struct Expected {
 // What the start shows and stores after the way of the row, then the way of the column, the event
 // opening at 11:45 AM (worked out by hand from the keys: a step of 15 minutes per "+", "=", "-" or
 // space; the hour stepped within its half of the day; "7:15" typed before the work day's 8:00 is
-// evening; a pasted or typed text stays as it is).
+// evening; a typed text stays as it is, a pasted one shows at once in the field's form).
 // clang-format off
 const Expected kAfter[kWays][kWays] = {
     //             "11:45a"             "12:15p"              "7:15"          "+="                  "--"                  Up                    Down                  paste AM          paste PM           Select Time          spaces
-    /* 11:45a */ {{"11:45 AM", 1145}, {"12:15 PM", 1215}, {"7:15", 1915}, {"12:15 PM", 1215}, {"11:15 AM", 1115}, {"12:45 AM",   45}, {"10:45 AM", 1045}, {"2:30 AM", 230}, {"2:30 PM", 1430}, {"12:30 AM", 30}, {"12:15 PM", 1215}},
-    /* 12:15p */ {{"11:45 AM", 1145}, {"12:15 PM", 1215}, {"7:15", 1915}, {"12:45 PM", 1245}, {"11:45 AM", 1145}, {"01:15 PM", 1315}, {"11:15 PM", 2315}, {"2:30 AM", 230}, {"2:30 PM", 1430}, {"12:30 AM", 30}, {"12:45 PM", 1245}},
-    /* 7:15 */   {{"11:45 AM", 1145}, {"12:15 PM", 1215}, {"7:15", 1915}, {"07:45 PM", 1945}, {"06:45 PM", 1845}, {"08:15 PM", 2015}, {"06:15 PM", 1815}, {"2:30 AM", 230}, {"2:30 PM", 1430}, {"12:30 AM", 30}, {"07:45 PM", 1945}},
-    /* += */     {{"11:45 AM", 1145}, {"12:15 PM", 1215}, {"7:15", 1915}, {"12:45 PM", 1245}, {"11:45 AM", 1145}, {"01:15 PM", 1315}, {"11:15 PM", 2315}, {"2:30 AM", 230}, {"2:30 PM", 1430}, {"12:30 AM", 30}, {"12:45 PM", 1245}},
-    /* -- */     {{"11:45 AM", 1145}, {"12:15 PM", 1215}, {"7:15", 1915}, {"11:45 AM", 1145}, {"10:45 AM", 1045}, {"12:15 AM",   15}, {"10:15 AM", 1015}, {"2:30 AM", 230}, {"2:30 PM", 1430}, {"12:30 AM", 30}, {"11:45 AM", 1145}},
-    /* Up */     {{"11:45 AM", 1145}, {"12:15 PM", 1215}, {"7:15", 1915}, {"01:15 AM",  115}, {"12:15 AM",   15}, {"01:45 AM",  145}, {"11:45 AM", 1145}, {"2:30 AM", 230}, {"2:30 PM", 1430}, {"12:30 AM", 30}, {"01:15 AM",  115}},
-    /* Down */   {{"11:45 AM", 1145}, {"12:15 PM", 1215}, {"7:15", 1915}, {"11:15 AM", 1115}, {"10:15 AM", 1015}, {"11:45 AM", 1145}, {"09:45 AM",  945}, {"2:30 AM", 230}, {"2:30 PM", 1430}, {"12:30 AM", 30}, {"11:15 AM", 1115}},
-    /* 2:30 AM */{{"11:45 AM", 1145}, {"12:15 PM", 1215}, {"7:15", 1915}, {"03:00 AM",  300}, {"02:00 AM",  200}, {"03:30 AM",  330}, {"01:30 AM",  130}, {"2:30 AM", 230}, {"2:30 PM", 1430}, {"12:30 AM", 30}, {"03:00 AM",  300}},
-    /* 2:30 PM */{{"11:45 AM", 1145}, {"12:15 PM", 1215}, {"7:15", 1915}, {"03:00 PM", 1500}, {"02:00 PM", 1400}, {"03:30 PM", 1530}, {"01:30 PM", 1330}, {"2:30 AM", 230}, {"2:30 PM", 1430}, {"12:30 AM", 30}, {"03:00 PM", 1500}},
-    /* Select */ {{"11:45 AM", 1145}, {"12:15 PM", 1215}, {"7:15", 1915}, {"01:00 AM",  100}, {"12:00 AM",    0}, {"01:30 AM",  130}, {"11:30 AM", 1130}, {"2:30 AM", 230}, {"2:30 PM", 1430}, {"12:30 AM", 30}, {"01:00 AM",  100}},
-    /* spaces */ {{"11:45 AM", 1145}, {"12:15 PM", 1215}, {"7:15", 1915}, {"12:45 PM", 1245}, {"11:45 AM", 1145}, {"01:15 PM", 1315}, {"11:15 PM", 2315}, {"2:30 AM", 230}, {"2:30 PM", 1430}, {"12:30 AM", 30}, {"12:45 PM", 1245}},
+    /* 11:45a */ {{"11:45 AM", 1145}, {"12:15 PM", 1215}, {"7:15", 1915}, {"12:15 PM", 1215}, {"11:15 AM", 1115}, {"12:45 AM",   45}, {"10:45 AM", 1045}, {"02:30 AM", 230}, {"02:30 PM", 1430}, {"12:30 AM", 30}, {"12:15 PM", 1215}},
+    /* 12:15p */ {{"11:45 AM", 1145}, {"12:15 PM", 1215}, {"7:15", 1915}, {"12:45 PM", 1245}, {"11:45 AM", 1145}, {"01:15 PM", 1315}, {"11:15 PM", 2315}, {"02:30 AM", 230}, {"02:30 PM", 1430}, {"12:30 AM", 30}, {"12:45 PM", 1245}},
+    /* 7:15 */   {{"11:45 AM", 1145}, {"12:15 PM", 1215}, {"7:15", 1915}, {"07:45 PM", 1945}, {"06:45 PM", 1845}, {"08:15 PM", 2015}, {"06:15 PM", 1815}, {"02:30 AM", 230}, {"02:30 PM", 1430}, {"12:30 AM", 30}, {"07:45 PM", 1945}},
+    /* += */     {{"11:45 AM", 1145}, {"12:15 PM", 1215}, {"7:15", 1915}, {"12:45 PM", 1245}, {"11:45 AM", 1145}, {"01:15 PM", 1315}, {"11:15 PM", 2315}, {"02:30 AM", 230}, {"02:30 PM", 1430}, {"12:30 AM", 30}, {"12:45 PM", 1245}},
+    /* -- */     {{"11:45 AM", 1145}, {"12:15 PM", 1215}, {"7:15", 1915}, {"11:45 AM", 1145}, {"10:45 AM", 1045}, {"12:15 AM",   15}, {"10:15 AM", 1015}, {"02:30 AM", 230}, {"02:30 PM", 1430}, {"12:30 AM", 30}, {"11:45 AM", 1145}},
+    /* Up */     {{"11:45 AM", 1145}, {"12:15 PM", 1215}, {"7:15", 1915}, {"01:15 AM",  115}, {"12:15 AM",   15}, {"01:45 AM",  145}, {"11:45 AM", 1145}, {"02:30 AM", 230}, {"02:30 PM", 1430}, {"12:30 AM", 30}, {"01:15 AM",  115}},
+    /* Down */   {{"11:45 AM", 1145}, {"12:15 PM", 1215}, {"7:15", 1915}, {"11:15 AM", 1115}, {"10:15 AM", 1015}, {"11:45 AM", 1145}, {"09:45 AM",  945}, {"02:30 AM", 230}, {"02:30 PM", 1430}, {"12:30 AM", 30}, {"11:15 AM", 1115}},
+    /* 2:30 AM */{{"11:45 AM", 1145}, {"12:15 PM", 1215}, {"7:15", 1915}, {"03:00 AM",  300}, {"02:00 AM",  200}, {"03:30 AM",  330}, {"01:30 AM",  130}, {"02:30 AM", 230}, {"02:30 PM", 1430}, {"12:30 AM", 30}, {"03:00 AM",  300}},
+    /* 2:30 PM */{{"11:45 AM", 1145}, {"12:15 PM", 1215}, {"7:15", 1915}, {"03:00 PM", 1500}, {"02:00 PM", 1400}, {"03:30 PM", 1530}, {"01:30 PM", 1330}, {"02:30 AM", 230}, {"02:30 PM", 1430}, {"12:30 AM", 30}, {"03:00 PM", 1500}},
+    /* Select */ {{"11:45 AM", 1145}, {"12:15 PM", 1215}, {"7:15", 1915}, {"01:00 AM",  100}, {"12:00 AM",    0}, {"01:30 AM",  130}, {"11:30 AM", 1130}, {"02:30 AM", 230}, {"02:30 PM", 1430}, {"12:30 AM", 30}, {"01:00 AM",  100}},
+    /* spaces */ {{"11:45 AM", 1145}, {"12:15 PM", 1215}, {"7:15", 1915}, {"12:45 PM", 1245}, {"11:45 AM", 1145}, {"01:15 PM", 1315}, {"11:15 PM", 2315}, {"02:30 AM", 230}, {"02:30 PM", 1430}, {"12:30 AM", 30}, {"12:45 PM", 1245}},
 };
 // clang-format on
 
@@ -249,8 +253,11 @@ class TimeEntryDesktopTest : public ::testing::Test, protected deskapp_test::Run
   // Edit Event on the event, the two ways in the field, then OK. Returns what the start and end
   // showed.
   std::pair<std::string, std::string> EditWith(int field, const Way& first, const Way& second) {
+    return EditWith(field, {&first, &second});
+  }
+  std::pair<std::string, std::string> EditWith(int field, std::initializer_list<const Way*> ways) {
     std::pair<std::string, std::string> shown;
-    for (const Way* way : {&first, &second}) {
+    for (const Way* way : ways) {
       DialogScript::expect({"Edit Event", [way, field](HWND sheet) { way->sheetStep(sheet, field); }, 0});
       if (way->dialogStep) {
         DialogScript::expect({"Select Time", way->dialogStep, 0});
@@ -271,6 +278,24 @@ class TimeEntryDesktopTest : public ::testing::Test, protected deskapp_test::Run
     EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
     DialogScript::clear();
     return shown;
+  }
+
+  // Every run of text the month pane of the event's day draws, one after another.
+  std::string MonthPaneText() {
+    HWND view = m_frame->GetActiveView()->m_hWnd;
+    ::SendMessage(view, kSelectView, kMonthView, 0);
+    PumpMessages();
+    int y = 0, m = 0, d = 0;
+    skarn::civil::civilFromDays(kDay, y, m, d);
+    for (HWND pane = ::GetWindow(view, GW_CHILD); pane; pane = ::GetWindow(pane, GW_HWNDNEXT))
+      if (::IsWindowVisible(pane))
+        ::SendMessage(pane, kPaneSetDate, static_cast<WPARAM>(y), MAKELPARAM(d, m));
+    PumpMessages();
+    skarn::TextRecorder::start();
+    ::RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    std::string text = "|";
+    for (const auto& run : skarn::TextRecorder::stop()) text += run.text + "|";
+    return text;
   }
 
   std::optional<skarn::testing::ScopedEnv> m_tz;
@@ -323,9 +348,9 @@ TEST_F(TimeEntryDesktopTest, TheEndShownIsTheEndStoredForPairsOfWaysInBothOrders
       {plus, typed1150a, {"11:50 AM", 1150}, false},
       {typed1210p, minus, {"11:40 AM", 1140}, true},
       {minus, typed1210p, {"12:10 PM", 1210}, false},
-      {typed10p, pasteAm, {"2:30 AM", 230}, true},
+      {typed10p, pasteAm, {"02:30 AM", 230}, true},
       {pasteAm, typed10p, {"10:00 PM", 2200}, false},
-      {typed9a, pastePm, {"2:30 PM", 1430}, false},
+      {typed9a, pastePm, {"02:30 PM", 1430}, false},
       {pastePm, typed9a, {"09:00 AM", 900}, true},
       {bare, up, {"08:15 PM", 2015}, false},
       {up, bare, {"7:15", 1915}, false},
@@ -350,6 +375,125 @@ TEST_F(TimeEntryDesktopTest, TheEndShownIsTheEndStoredForPairsOfWaysInBothOrders
     EXPECT_EQ(Gmt(stored.start), Gmt(start)) << "the start stored";
     EXPECT_EQ(Gmt(stored.end), Gmt(day * 86400 + (row.end.clock / 100 * 60 + row.end.clock % 100) * 60))
         << "the end stored";
+  }
+}
+
+// The minutes of the field chosen with a click, its text selected before, then keys typed.
+void MinutesClicked(HWND sheet, int field, const char* keys) {
+  IntoField(sheet, field);
+  HWND edit = FindById(sheet, field);
+  const LRESULT at = ::SendMessage(edit, EM_POSFROMCHAR, 3, 0);  // the first digit of the minutes
+  POINT point{LOWORD(at) + 2, HIWORD(at) + 4};
+  ::ClientToScreen(edit, &point);
+  Headless::click(point.x, point.y);
+  Headless::typeText(keys);
+}
+
+// The clocks of the locales: their own forms, written by hand.
+enum Clock { kTwelveHour, kTwentyFourHour, kTwentyFourHourDot, kClocks };
+
+struct LocaleRow {
+  const char* name;
+  bool installed;
+  Clock clock;
+};
+// Finnish and Japanese are not among the locales the program knows without the machine's data:
+// not installed, they keep the English forms of the C locale.
+const LocaleRow kLocaleRows[] = {
+    {"C", false, kTwelveHour},
+    {"en_US.UTF-8", false, kTwelveHour},
+    {"en_US.UTF-8", true, kTwelveHour},
+    {"en_GB.UTF-8", false, kTwentyFourHour},
+    {"en_GB.UTF-8", true, kTwentyFourHour},
+    {"de_DE.UTF-8", false, kTwentyFourHour},
+    {"de_DE.UTF-8", true, kTwentyFourHour},
+    {"fr_FR.UTF-8", false, kTwentyFourHour},
+    {"fr_FR.UTF-8", true, kTwentyFourHour},
+    {"es_ES.UTF-8", false, kTwentyFourHour},
+    {"es_ES.UTF-8", true, kTwentyFourHour},
+    {"fi_FI.UTF-8", false, kTwelveHour},
+    {"fi_FI.UTF-8", true, kTwentyFourHourDot},
+    {"ja_JP.UTF-8", false, kTwelveHour},
+    {"ja_JP.UTF-8", true, kTwentyFourHour},
+};
+
+// Times typed or pasted into the start (or the end) of the 11:45 to 12:45 event: what the field
+// shows and what OK stores, on each clock.
+struct LocaleWay {
+  Way way;
+  int field;
+  Expected on[kClocks];
+  bool beeps;
+};
+// clang-format off
+const LocaleWay kLocaleWays[] = {
+    // A 24-hour time typed on a 12-hour clock is that time; once the person moves on, it shows in
+    // the clock's form.
+    {{"\"14:30\" typed", [](HWND s, int f) { Typed(s, f, "14:30"); }, {}}, kStart,
+     {{"14:30", 1430}, {"14:30", 1430}, {"14:30", 1430}}, false},
+    {{"\"22:15\" typed, then Tab", [](HWND s, int f) { Typed(s, f, "22:15"); Headless::pressKey(VK_TAB); }, {}}, kStart,
+     {{"10:15 PM", 2215}, {"22:15", 2215}, {"22:15", 2215}}, false},
+    {{"\"14\" typed, then Tab", [](HWND s, int f) { Typed(s, f, "14"); Headless::pressKey(VK_TAB); }, {}}, kStart,
+     {{"02:00 PM", 1400}, {"14", 1400}, {"14", 1400}}, false},
+    {{"\"1450\" typed", [](HWND s, int f) { Typed(s, f, "1450"); }, {}}, kStart,
+     {{"14:50", 1450}, {"14:50", 1450}, {"14.50", 1450}}, false},
+    // Pasted with a designator, on either clock, and shown at once in the clock's form.
+    {{"\"2:30 PM\" pasted", [](HWND s, int f) { Pasted(s, f, "2:30 PM"); }, {}}, kStart,
+     {{"02:30 PM", 1430}, {"14:30", 1430}, {"14.30", 1430}}, false},
+    {{"\"11:00 pm\" pasted", [](HWND s, int f) { Pasted(s, f, "11:00 pm"); }, {}}, kEnd,
+     {{"11:00 PM", 2300}, {"23:00", 2300}, {"23.00", 2300}}, false},
+    // ":" on every clock, the locale's own separator too; elsewhere "." is no key of the field.
+    {{"\"2:30\" typed", [](HWND s, int f) { Typed(s, f, "2:30"); }, {}}, kStart,
+     {{"2:30", 1430}, {"2:30", 230}, {"2:30", 230}}, false},
+    {{"\"1.15\" typed", [](HWND s, int f) { Typed(s, f, "1.15"); }, {}}, kStart,
+     {{"11:5", 1150}, {"11:5", 1150}, {"1.15", 115}}, false},
+    // No minutes begin with 7: typed first over the minutes it begins a whole time; typed after
+    // the separator it is refused with a beep.
+    {{"the minutes clicked, \"7\" typed", [](HWND s, int f) { MinutesClicked(s, f, "7"); }, {}}, kStart,
+     {{"7", 1900}, {"7", 700}, {"7", 700}}, false},
+    {{"\"9:7\" typed", [](HWND s, int f) { Typed(s, f, "9:7"); }, {}}, kStart,
+     {{"9:", 900}, {"9:", 900}, {"9:", 900}}, true},
+};
+// clang-format on
+
+// Every way, in every locale named by LC_ALL, installed on the machine and not, on one running
+// desktop: the field shows the time OK stores.
+TEST_F(TimeEntryDesktopTest, TheTimeShownIsTheTimeStoredInEveryLocale) {
+  const fs::path home = skarn::testing::TestHome::current()->path();
+  struct ResetAfter {
+    ~ResetAfter() { skarn::Locale::reset(); }
+  } resetAfter;
+  const __int64 opening = kDay * 86400 + (11 * 60 + 45) * 60;
+  for (const bool installed : {false, true}) {
+    skarn::testing::PrivateLocales locales(home / (installed ? "installed" : "none"));
+    if (installed && !locales.install(std::vector<std::string>{"en_US", "en_GB", "de_DE", "fr_FR", "es_ES",
+                                                               "fi_FI", "ja_JP"}))
+      GTEST_SKIP() << "no locale compiler or no source for the locales";
+    for (const LocaleRow& locale : kLocaleRows) {
+      if (locale.installed != installed) continue;
+      skarn::testing::ScopedEnv all("LC_ALL", locale.name);
+      skarn::Locale::reset();
+      for (const LocaleWay& row : kLocaleWays) {
+        const Expected& want = row.on[locale.clock];
+        SCOPED_TRACE(std::string(locale.name) + (installed ? " installed, " : " not installed, ") +
+                     row.way.name);
+        ASSERT_NO_FATAL_FAILURE(BookWithTheEvent());
+        Headless::takeBeeps();
+        const auto shown = EditWith(row.field, {&row.way});
+        EXPECT_EQ(!Headless::takeBeeps().empty(), row.beeps) << "a beep";
+        ASSERT_TRUE(m_frame->SaveAll());
+        EXPECT_EQ(row.field == kStart ? shown.first : shown.second, want.shown) << "the time shown";
+        const Stored stored = StoredEvent(File());
+        ASSERT_TRUE(stored.found);
+        const __int64 clock = kDay * 86400 + (want.clock / 100 * 60 + want.clock % 100) * 60;
+        EXPECT_EQ(Gmt(stored.start), Gmt(row.field == kStart ? clock : opening)) << "the start stored";
+        EXPECT_EQ(Gmt(stored.end), Gmt(row.field == kStart ? clock + 3600 : clock)) << "the end stored";
+      }
+      // The month pane writes the last event's time (9:00) on the same clock.
+      const char* const monthTime[kClocks] = {"|9a", "|09:00", "|09.00"};
+      const std::string month = MonthPaneText();
+      EXPECT_NE(month.find(monthTime[locale.clock]), std::string::npos) << locale.name << " " << month;
+    }
   }
 }
 

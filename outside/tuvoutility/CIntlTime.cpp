@@ -23,20 +23,6 @@ const char* dayPanePicture() {
   }
 }
 
-std::string withoutSeconds(std::string picture) {
-  // Drops "s"/"ss" and the separator before them: "h:mm:ss tt" -> "h:mm tt".
-  size_t pos = picture.find('s');
-  if (pos == std::string::npos) return picture;
-  size_t end = pos;
-  while (end < picture.size() && picture[end] == 's') ++end;
-  size_t begin = pos;
-  if (begin > 0 && picture[begin - 1] != ' ' && picture[begin - 1] != 'm' && picture[begin - 1] != 'h' &&
-      picture[begin - 1] != 'H')
-    --begin;
-  picture.erase(begin, end - begin);
-  return picture;
-}
-
 }  // namespace
 
 CIntlTime::CIntlTime() : CIntlTime(CTimeTz(skarn::Clock::nowSeconds())) {}
@@ -87,7 +73,18 @@ CString CIntlTime::FormatDate(LPCSTR picture) const {
 }
 
 CString CIntlTime::FormatTime() const {
-  return FormatDate(withoutSeconds(skarn::Locale::get(LOCALE_STIMEFORMAT)).c_str());
+  if (GetStatus() != valid) return CString();
+  SYSTEMTIME parts{};
+  parts.wYear = static_cast<WORD>(m_date.GetYear());
+  parts.wMonth = static_cast<WORD>(m_date.GetMonth());
+  parts.wDay = static_cast<WORD>(m_date.GetDay());
+  parts.wDayOfWeek = static_cast<WORD>(m_date.GetDayOfWeek() - 1);
+  parts.wHour = static_cast<WORD>(m_date.GetHour());
+  parts.wMinute = static_cast<WORD>(m_date.GetMinute());
+  char text[128] = "";
+  return ::GetTimeFormatA(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &parts, nullptr, text, sizeof text) > 0
+             ? CString(text)
+             : CString();
 }
 
 BOOL CIntlTime::Is24HrFormat() {

@@ -8,6 +8,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/LastError.h"
 #include "platform/base/Unicode.h"
+#include "platform/base/Utf.h"
 #include "platform/base/UserLocale.h"
 
 namespace skarn {
@@ -313,7 +314,7 @@ std::string Locale::formatPicture(const std::tm& t, std::string_view picture) {
         break;
       case 't': {
         std::string designator = t.tm_hour < 12 ? amDesignator() : pmDesignator();
-        out += count == 1 ? designator.substr(0, 1) : designator;
+        out += count == 1 ? designator.substr(0, Utf::sequenceLength(designator, 0)) : designator;
         break;
       }
       default:
@@ -399,7 +400,13 @@ std::tm fieldsOf(const SYSTEMTIME* time) {
   return fields;
 }
 
-// The picture without its seconds ("s" or "ss") and the separator before them.
+bool isPictureLetter(char c) {
+  return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
+
+// The picture without its seconds ("s" or "ss"). Text written after the seconds as their unit
+// ("HH時mm分ss秒") goes with them; else the separator before them goes ("h:mm:ss tt" -> "h:mm tt").
+// Whole characters go: a byte of a character of more than one is never a picture letter.
 std::string withoutSeconds(const std::string& picture) {
   std::string out;
   for (size_t i = 0; i < picture.size(); ++i) {
@@ -408,8 +415,15 @@ std::string withoutSeconds(const std::string& picture) {
       continue;
     }
     while (i + 1 < picture.size() && picture[i + 1] == 's') ++i;
-    while (!out.empty() && !std::isalpha(static_cast<unsigned char>(out.back())) && out.back() != '\'')
-      out.pop_back();
+    size_t unit = i + 1;
+    while (unit < picture.size() && !isPictureLetter(picture[unit]) && picture[unit] != ' ' &&
+           picture[unit] != '\'')
+      ++unit;
+    if (unit > i + 1) {
+      i = unit - 1;
+      continue;
+    }
+    while (!out.empty() && !isPictureLetter(out.back()) && out.back() != '\'') out.pop_back();
   }
   return out;
 }

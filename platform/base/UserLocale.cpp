@@ -219,11 +219,38 @@ std::string withFullYear(std::string picture) {
   return picture;
 }
 
+// Whether the time fields can show and read a time picture: an hour, one separator (a single
+// punctuation character), the minutes, the same separator and the seconds, with a designator and
+// blanks only before or after them. Pictures that write a unit after each number ("HH時mm分ss秒")
+// or text inside the time cannot be.
+bool fieldsCanShow(const std::string& picture) {
+  size_t at = 0;
+  while (at < picture.size() && (picture[at] == ' ' || picture[at] == 't')) ++at;
+  size_t end = picture.size();
+  while (end > at && (picture[end - 1] == ' ' || picture[end - 1] == 't')) --end;
+  const std::string core = picture.substr(at, end - at);
+  size_t hours = 0;
+  while (hours < core.size() && (core[hours] == 'h' || core[hours] == 'H')) ++hours;
+  if (hours == 0 || hours > 2 || core.size() != hours + 6) return false;
+  const char separator = core[hours];
+  const bool punctuation = std::ispunct(static_cast<unsigned char>(separator)) && separator != '\'';
+  return punctuation && core.substr(hours) == std::string(1, separator) + "mm" + separator + "ss";
+}
+
+// A picture of the same clock the time fields can show, with the locale's choice of a leading zero.
+std::string showableTimePicture(const std::string& picture, bool clock24) {
+  if (fieldsCanShow(picture)) return picture;
+  const bool leadingZero = runLength(picture, clock24 ? 'H' : 'h') >= 2;
+  if (clock24) return leadingZero ? "HH:mm:ss" : "H:mm:ss";
+  return leadingZero ? "hh:mm:ss tt" : "h:mm:ss tt";
+}
+
 std::map<LCTYPE, std::string> itemsOf(const TimeData& data, const std::string& language) {
   std::map<LCTYPE, std::string> items;
   std::string time = UserLocale::pictureOf(data.timeFormat, data.ampmFormat);
   if (time.empty()) time = UserLocale::pictureOf(data.ampmFormat);
   if (time.empty()) time = "HH:mm:ss";
+  time = showableTimePicture(time, runLength(time, 'h') == 0 && runLength(time, 'H') > 0);
   std::string date = withFullYear(UserLocale::pictureOf(data.dateFormat));
   if (runLength(date, 'd') == 0 || runLength(date, 'M') == 0 || runLength(date, 'y') == 0) date = "M/d/yyyy";
   const int order = dateOrder(date);

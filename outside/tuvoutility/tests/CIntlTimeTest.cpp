@@ -39,6 +39,24 @@ TEST_F(IntlTime, FormatsFromTheLocaleSettings) {
   EXPECT_STREQ(CIntlTime::GetDateFormat(2, TRUE), "dd.MM.yyyy");
 }
 
+// A time without its seconds, whatever the picture writes around them, cut between characters.
+TEST_F(IntlTime, TimesLeaveOutTheirSecondsAndNothingElse) {
+  const CIntlTime afternoon(CTimeTz(2024, 3, 5, 14, 7, 9));
+  const struct {
+    const char *picture, *pm, *shown;
+  } cases[] = {
+      {"h:mm:ss tt", "PM", "2:07 PM"},      {"HH.mm.ss", "", "14.07"},
+      {"HH時mm分ss秒", "午後", "14時07分"}, {"tt h:mm:ss", "午後", "午後 2:07"},
+      {"h:mm:ss t", "午後", "2:07 午"},     {"H:mm:ss' Uhr'", "", "14:07 Uhr"},
+      {"hh:mm:ss tt", "μμ", "02:07 μμ"},
+  };
+  for (const auto& c : cases) {
+    skarn::Locale::set(LOCALE_STIMEFORMAT, c.picture);
+    skarn::Locale::set(LOCALE_S2359, c.pm);
+    EXPECT_STREQ(afternoon.FormatTime(), c.shown) << c.picture;
+  }
+}
+
 TEST_F(IntlTime, DueDatesShowTheirGmtDate) {
   CIntlTime due(CTimeTz(1709164800, "GMT"));  // 2024-02-29 00:00 GMT, the 28th in New York
   EXPECT_STREQ(due.FormatDate(2), "2/29/2024");

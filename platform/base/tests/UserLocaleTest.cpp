@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/base/Locale.h"
 #include "platform/base/UserLocale.h"
@@ -86,14 +86,13 @@ TEST_F(UserLocaleTest, DateAndTimeFormsFollowTheLocaleInstalledOrNot) {
   const auto home = skarn::testing::TestHome::current()->path();
   for (const bool installed : {false, true}) {
     skarn::testing::PrivateLocales locales(home / (installed ? "installed" : "none"));
-    std::set<std::string> made;
+    if (installed && !locales.install(std::vector<std::string>{"en_US", "en_GB", "de_DE", "fr_FR", "es_ES"}))
+      GTEST_SKIP() << "no locale compiler or no source for the locales";
     for (const Forms& f : kForms) {
       const std::string name = f.name;
       const std::string base = name.substr(0, name.find('.'));
       SCOPED_TRACE(name + (installed ? ", installed" : ", not installed"));
       const bool known = base != "C" && base != "POSIX" && base != "xx_YY";
-      if (installed && known && made.insert(base).second && !locales.install(base))
-        GTEST_SKIP() << "no locale compiler or no source for " << base;
       UserLocale::Source source{};
       UserLocale::items(name, &source);
       EXPECT_EQ(source, !known      ? UserLocale::Source::none
@@ -103,6 +102,31 @@ TEST_F(UserLocaleTest, DateAndTimeFormsFollowTheLocaleInstalledOrNot) {
       skarn::Locale::reset();
       expectForms(f);
     }
+  }
+}
+
+// Finnish writes its times with "." and the fields take that; Japanese writes a unit after each
+// number ("22時05分09秒"), which the fields cannot show or read, so its times are written as
+// "22:05" (the form its people also use). Each keeps its 24-hour clock.
+TEST_F(UserLocaleTest, TimeFormsTheTimeFieldsCannotShowGiveWayToOnesTheyCan) {
+  skarn::testing::PrivateLocales locales(skarn::testing::TestHome::current()->path() / "installed");
+  if (!locales.install(std::vector<std::string>{"fi_FI", "ja_JP"}))
+    GTEST_SKIP() << "no locale compiler or no source for fi_FI and ja_JP";
+  const struct {
+    const char *name, *picture, *separator, *evening, *morning;
+  } cases[] = {
+      {"fi_FI.UTF-8", "HH.mm.ss", ".", "22.05", "09.05"},
+      {"ja_JP.UTF-8", "HH:mm:ss", ":", "22:05", "09:05"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedEnv all("LC_ALL", c.name);
+    skarn::Locale::reset();
+    EXPECT_EQ(info(LOCALE_STIMEFORMAT), c.picture);
+    EXPECT_EQ(info(LOCALE_STIME), c.separator);
+    EXPECT_EQ(info(LOCALE_ITIME), "1");
+    EXPECT_EQ(time(22, 5), c.evening);
+    EXPECT_EQ(time(9, 5), c.morning);
   }
 }
 
