@@ -86,16 +86,6 @@ unsigned unitAt(std::string_view bytes, size_t at, bool bigEndian) {
   return bigEndian ? (first << 8) | second : (second << 8) | first;
 }
 
-// UTF-16 code units of the given byte order to UTF-8; a lone surrogate becomes U+FFFD. A last byte
-// beyond the whole pairs is left out.
-std::string utf16BytesToUtf8(std::string_view bytes, bool bigEndian) {
-  std::u16string units;
-  units.reserve(bytes.size() / 2);
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-    units.push_back(static_cast<char16_t>(unitAt(bytes, i, bigEndian)));
-  return Utf::utf16ToUtf8(units);
-}
-
 // How well whole pairs of bytes read as UTF-16 text of one byte order.
 struct Utf16Fit {
   bool clean = true;        // every surrogate paired, no control character but those of text
@@ -166,7 +156,7 @@ ByteOrderMark TextReader::decodeByteOrderMark() {
 
 void TextReader::decodeUtf16(std::string_view bytes, bool bigEndian) {
   m_oddByte = bytes.size() % 2 != 0;
-  m_bytes = utf16BytesToUtf8(bytes, bigEndian);
+  m_bytes = Utf::utf16BytesToUtf8(bytes, bigEndian);
   m_holdsZero = std::memchr(m_bytes.data(), 0, m_bytes.size()) != nullptr;
 }
 
