@@ -1247,6 +1247,44 @@ TEST_F(DateBookDesktopTest, ImportShowsTheFirstImportedDay) {
       << "the day of 14 March 2030 with the imported event: " << words;
 }
 
+// A calendar that another program wrote in UTF-16, behind its mark of either byte order, comes in
+// through File > Import as the same calendar in UTF-8 does.
+TEST_F(DateBookDesktopTest, ACalendarInUtf16BehindItsMarkIsImported) {
+  const std::u16string calendar =
+      u"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//Calendar//EN\r\nBEGIN:VEVENT\r\n"
+      u"UID:1@example.com\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20300314T150000Z\r\n"
+      u"DTEND:20300314T160000Z\r\nSUMMARY:R\u00E9union \u4F1A\u8B70\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+  for (const bool bigEndian : {false, true}) {
+    SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : calendar) {
+      const char high = static_cast<char>(unit >> 8);
+      const char low = static_cast<char>(unit & 0xFF);
+      bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    std::ofstream(skarn::testing::TestHome::current()->driveC() / "utf16.ics",
+                  std::ios::binary | std::ios::trunc)
+        << bytes;
+    ImportThroughTheFileMenu("C:\\utf16.ics", "1 event(s) imported.");
+    ASSERT_EQ(skarn::DialogScript::pending(), 0u);
+  }
+  ASSERT_TRUE(m_frame->SaveAll());
+  CDateTable book;
+  const fs::path saved =
+      skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann" / "Agendo" / "date.dat";
+  ASSERT_EQ(OpenTable(&book, saved.c_str()), 0);
+  int found = 0;
+  CDateIterator records(&book);
+  for (long i = 0; i < book.GetRecordCount(); ++i) {
+    CDateRecord record(&book);
+    ASSERT_EQ(records.GetAt(record, i), 0);
+    CString summary;
+    record.GetSummary(summary);
+    found += summary.str() == "R\xC3\xA9union \xE4\xBC\x9A\xE8\xAD\xB0";
+  }
+  EXPECT_EQ(found, 2);
+}
+
 // Events of a calendar that names the desktop's own zone, by its name or by the name another
 // system gives it, keep that zone as an event made in the event sheet keeps it; an event whose
 // times name no zone stays without one.
