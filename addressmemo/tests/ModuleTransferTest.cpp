@@ -151,6 +151,26 @@ class ModuleTransfer : public ::testing::Test, protected deskapp_test::RunningDe
                           IDOK});
   }
 
+  // File > Import of the Memo Pad with the file chosen as "Text", which makes one memo: the titles the
+  // memo list shows after it.
+  std::set<std::string> ImportTextIntoTheMemoPad(const char* path, const std::string& bytes) {
+    WriteFile(path, bytes);
+    ExpectFileDialog("Import", path, 2);  // "Text"
+    DialogScript::expect({"Specify Import Fields", {}, IDOK});
+    DialogScript::expect({"Records imported: 1.", {}, IDOK});
+    ChooseFromFileMenu("&Import...");
+    EXPECT_EQ(DialogScript::pending(), 0u);
+    HWND list = Control(IDC_MEMO_LIST);
+    std::set<std::string> titles;
+    const int count = static_cast<int>(::SendMessage(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      char title[128] = {};
+      ::SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(title));
+      titles.insert(title);
+    }
+    return titles;
+  }
+
   // The last names the address list shows, in its order.
   std::vector<std::string> ListedNames() const {
     HWND list = Control(IDC_ADDR_LIST);
@@ -499,20 +519,9 @@ TEST_F(ModuleTransfer, FilesOfEveryShapeArriveAsWrittenOrAreRefusedWithTheReason
   // A one-line Japanese memo in UTF-16 without a mark, chosen as text, is one memo of that line.
   m_frame->SendMessage(WM_COMMAND, 0xE901, 0);  // the Memo Pad
   PumpMessages();
-  WriteFile("C:\\Import\\memo.txt", utf16(u"今日は一日中雨でした。\r\n", false, false));
-  ExpectFileDialog("Import", "C:\\Import\\memo.txt", 2);  // "Text"
-  DialogScript::expect({"Specify Import Fields", {}, IDOK});
-  DialogScript::expect({"Records imported: 1.", {}, IDOK});
-  ChooseFromFileMenu("&Import...");
-  EXPECT_EQ(DialogScript::pending(), 0u);
-  HWND list = Control(IDC_MEMO_LIST);
-  ASSERT_EQ(::SendMessage(list, LB_GETCOUNT, 0, 0), 2);
-  std::set<std::string> titles;
-  for (int i = 0; i < 2; ++i) {
-    char title[128] = {};
-    ::SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(title));
-    titles.insert(title);
-  }
+  const std::set<std::string> titles =
+      ImportTextIntoTheMemoPad("C:\\Import\\memo.txt", utf16(u"今日は一日中雨でした。\r\n", false, false));
+  EXPECT_EQ(titles.size(), 2u);
   EXPECT_EQ(titles.count("今日は一日中雨でした。"), 1u);
 }
 
@@ -1162,20 +1171,9 @@ TEST_F(ModuleTransfer, TheMemoPadImportsATextFileAsOneMemo) {
   for (int i = 0; i < ::GetMenuItemCount(file); ++i)
     items += ::GetMenuItemID(file, i) == FileMenuCommand("&Import...");
   EXPECT_EQ(items, 1);
-  WriteFile("C:\\Import\\notiz.txt", "Einkauf f\xC3\xBCr S\xC3\xB8ren\r\n\xE7\x89\x9B\xE4\xB9\xB3 2 L\r\n");
-  ExpectFileDialog("Import", "C:\\Import\\notiz.txt", 2);  // "Text"
-  DialogScript::expect({"Specify Import Fields", {}, IDOK});
-  DialogScript::expect({"Records imported: 1.", {}, IDOK});
-  ChooseFromFileMenu("&Import...");
-  EXPECT_EQ(DialogScript::pending(), 0u);
-  HWND list = Control(IDC_MEMO_LIST);
-  ASSERT_EQ(::SendMessage(list, LB_GETCOUNT, 0, 0), 2);
-  std::set<std::string> titles;
-  for (int i = 0; i < 2; ++i) {
-    char title[128] = {};
-    ::SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(title));
-    titles.insert(title);
-  }
+  const std::set<std::string> titles = ImportTextIntoTheMemoPad(
+      "C:\\Import\\notiz.txt", "Einkauf f\xC3\xBCr S\xC3\xB8ren\r\n\xE7\x89\x9B\xE4\xB9\xB3 2 L\r\n");
+  EXPECT_EQ(titles.size(), 2u);
   EXPECT_EQ(titles.count("Einkauf f\xC3\xBCr S\xC3\xB8ren"), 1u);
 }
 

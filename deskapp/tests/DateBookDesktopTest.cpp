@@ -156,6 +156,26 @@ class DateBookDesktopTest : public ::testing::Test, protected deskapp_test::Runn
     Pump();
   }
 
+  // Every record of the Date Book's file once the desktop saved it: its summary and its zone.
+  std::vector<std::pair<std::string, std::string>> SavedSummariesAndZones() {
+    EXPECT_TRUE(m_frame->SaveAll());
+    CDateTable book;
+    const fs::path saved =
+        skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann" / "Agendo" / "date.dat";
+    EXPECT_EQ(OpenTable(&book, saved.c_str()), 0);
+    std::vector<std::pair<std::string, std::string>> out;
+    CDateIterator records(&book);
+    for (long i = 0; i < book.GetRecordCount(); ++i) {
+      CDateRecord record(&book);
+      EXPECT_EQ(records.GetAt(record, i), 0);
+      CString summary, zone;
+      record.GetSummary(summary);
+      record.GetTimeZone(zone);
+      out.emplace_back(summary.GetString(), zone.GetString());
+    }
+    return out;
+  }
+
   // Descriptions of the valid events within a week of now.
   std::vector<std::string> Stored() {
     const LONG now = static_cast<LONG>(time(nullptr));
@@ -1268,20 +1288,9 @@ TEST_F(DateBookDesktopTest, ACalendarInUtf16BehindItsMarkIsImported) {
     ImportThroughTheFileMenu("C:\\utf16.ics", "1 event(s) imported.");
     ASSERT_EQ(skarn::DialogScript::pending(), 0u);
   }
-  ASSERT_TRUE(m_frame->SaveAll());
-  CDateTable book;
-  const fs::path saved =
-      skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann" / "Agendo" / "date.dat";
-  ASSERT_EQ(OpenTable(&book, saved.c_str()), 0);
   int found = 0;
-  CDateIterator records(&book);
-  for (long i = 0; i < book.GetRecordCount(); ++i) {
-    CDateRecord record(&book);
-    ASSERT_EQ(records.GetAt(record, i), 0);
-    CString summary;
-    record.GetSummary(summary);
-    found += summary.str() == "R\xC3\xA9union \xE4\xBC\x9A\xE8\xAD\xB0";
-  }
+  for (const auto& [summary, zone] : SavedSummariesAndZones())
+    found += summary == "R\xC3\xA9union \xE4\xBC\x9A\xE8\xAD\xB0";
   EXPECT_EQ(found, 2);
 }
 
@@ -1301,23 +1310,11 @@ TEST_F(DateBookDesktopTest, AnEventImportedInTheDesktopsOwnZoneKeepsIt) {
          "DTSTART:20300314T130000\r\nDTEND:20300314T140000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
   ImportThroughTheFileMenu("C:\\own-zone.ics", "3 event(s) imported.");
   ASSERT_EQ(skarn::DialogScript::pending(), 0u);
-  ASSERT_TRUE(m_frame->SaveAll());
-  CDateTable book;
-  const fs::path saved =
-      skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann" / "Agendo" / "date.dat";
-  ASSERT_EQ(OpenTable(&book, saved.c_str()), 0);
   const std::map<std::string, std::string> expected{
       {"By tz name", "America/New_York"}, {"By Windows name", "America/New_York"}, {"Floating", ""}};
   std::map<std::string, std::string> stored;
-  CDateIterator records(&book);
-  for (long i = 0; i < book.GetRecordCount(); ++i) {
-    CDateRecord record(&book);
-    ASSERT_EQ(records.GetAt(record, i), 0);
-    CString summary, zone;
-    record.GetSummary(summary);
-    record.GetTimeZone(zone);
-    if (expected.contains(summary.GetString())) stored[summary.GetString()] = zone.GetString();
-  }
+  for (const auto& [summary, zone] : SavedSummariesAndZones())
+    if (expected.contains(summary)) stored[summary] = zone;
   EXPECT_EQ(stored, expected);
 }
 

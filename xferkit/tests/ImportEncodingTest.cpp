@@ -444,20 +444,34 @@ TEST(ImportEncodings, RaggedRowsDigitCommasAndStrayQuotesUnderEitherType) {
   }
 }
 
+// A file read through the reader: the result, the records, the notices by line and their words.
+struct ReadCase {
+  std::string name;
+  int format;
+  std::string bytes;
+  ImpError result;
+  Rows expected;
+  std::vector<std::pair<ImportNotice::Kind, int>> notices;
+  std::string message;  // found in the notices as worded for the user
+};
+
+void expectRead(const ReadCase& c) {
+  const CString path = xfertest::writeFile("C:\\Import\\people.csv", c.bytes);
+  CGetImportFields engine(kAppAddress, c.format, DeviceABMap, CString(), path, kCategoryAll);
+  EXPECT_EQ(engine.LoadImportData(c.format, path), c.result) << c.name;
+  EXPECT_EQ(records(engine), c.expected) << c.name;
+  std::vector<std::pair<ImportNotice::Kind, int>> notices;
+  for (const ImportNotice& n : engine.GetReadNotices()) notices.emplace_back(n.kind, n.line);
+  EXPECT_EQ(notices, c.notices) << c.name;
+  const std::string words = CGetImportFields::DescribeNotices(engine.GetReadNotices()).str();
+  EXPECT_NE(words.find(c.message), std::string::npos) << c.name << ": " << words;
+}
+
 // What a read found wrong, by line: stray bytes in UTF-8 text (the file is still read), a quote
 // that never closes and a line longer than the import dialog can map (nothing read).
 TEST(ImportEncodings, ProblemsAreReportedWithTheirLines) {
-  struct Case {
-    const char* name;
-    int format;
-    std::string bytes;
-    ImpError result;
-    Rows expected;
-    std::vector<std::pair<ImportNotice::Kind, int>> notices;
-    const char* message;
-  };
   const std::string utf8 = "M\xC3\xBCller,J\xC3\xBCrgen\r\nG\xC3\xB6ssl,\xC3\x85sa\r\n";
-  const Case cases[] = {
+  const ReadCase cases[] = {
       {"a stray byte on line 3",
        0,
        utf8 + "Ba\xFF,Zo\xC3\xAB\r\n",
@@ -498,18 +512,7 @@ TEST(ImportEncodings, ProblemsAreReportedWithTheirLines) {
        {},
        ""},
   };
-  for (const Case& c : cases) {
-    const CString path = xfertest::writeFile("C:\\Import\\people.csv", c.bytes);
-    CGetImportFields engine(kAppAddress, c.format, DeviceABMap, CString(), path, kCategoryAll);
-    EXPECT_EQ(engine.LoadImportData(c.format, path), c.result) << c.name;
-    EXPECT_EQ(records(engine), c.expected) << c.name;
-    std::vector<std::pair<ImportNotice::Kind, int>> notices;
-    for (const ImportNotice& n : engine.GetReadNotices()) notices.emplace_back(n.kind, n.line);
-    EXPECT_EQ(notices, c.notices) << c.name;
-    EXPECT_NE(CGetImportFields::DescribeNotices(engine.GetReadNotices()).str().find(c.message),
-              std::string::npos)
-        << c.name << ": " << CGetImportFields::DescribeNotices(engine.GetReadNotices()).str();
-  }
+  for (const ReadCase& c : cases) expectRead(c);
 }
 
 // Files as other programs write them, each read as written or refused with its reason: UTF-16
@@ -518,22 +521,13 @@ TEST(ImportEncodings, ProblemsAreReportedWithTheirLines) {
 // NUL bytes in a value and as padding behind the end mark, UTF-16 of odd length, and files that
 // are no text at all.
 TEST(ImportEncodings, FilesAreReadAsWrittenOrRefusedWithTheirReason) {
-  struct Case {
-    std::string name;
-    int format;
-    std::string bytes;
-    ImpError result;
-    Rows expected;
-    std::vector<std::pair<ImportNotice::Kind, int>> notices;
-    const char* message;
-  };
   const std::string japanese = "名前,住所\r\n山田一郎,東京都千代田区一番町\r\n";
   const Rows japaneseRows = {{"名前", "住所"}, {"山田一郎", "東京都千代田区一番町"}};
   const std::string korean = "이름,주소\r\n김대가,서울시 강남구\r\n";
   const Rows koreanRows = {{"이름", "주소"}, {"김대가", "서울시 강남구"}};
   const std::string people = "Lee,Kim\r\nCole,Cy\r\n";
   const Rows peopleRows = {{"Lee", "Kim"}, {"Cole", "Cy"}};
-  std::vector<Case> cases = {
+  std::vector<ReadCase> cases = {
       {"Japanese, UTF-16 little-endian without a mark",
        0,
        utf16File(japanese, false, false),
@@ -622,16 +616,7 @@ TEST(ImportEncodings, FilesAreReadAsWrittenOrRefusedWithTheirReason) {
                        {},
                        {{ImportNotice::BinaryData, 0}},
                        "The file holds binary data."});
-  for (const Case& c : cases) {
-    const CString path = xfertest::writeFile("C:\\Import\\shapes.csv", c.bytes);
-    CGetImportFields engine(kAppAddress, c.format, DeviceABMap, CString(), path, kCategoryAll);
-    EXPECT_EQ(engine.LoadImportData(c.format, path), c.result) << c.name;
-    EXPECT_EQ(records(engine), c.expected) << c.name;
-    std::vector<std::pair<ImportNotice::Kind, int>> notices;
-    for (const ImportNotice& n : engine.GetReadNotices()) notices.emplace_back(n.kind, n.line);
-    EXPECT_EQ(notices, c.notices) << c.name;
-    EXPECT_EQ(CGetImportFields::DescribeNotices(engine.GetReadNotices()).str(), c.message) << c.name;
-  }
+  for (const ReadCase& c : cases) expectRead(c);
 }
 
 class StoredText : public ::testing::Test {
