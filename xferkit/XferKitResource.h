@@ -1,6 +1,8 @@
 // Resource numbers of the import/export library.
 #pragma once
 
+#include "platform/base/WinTypes.h"
+
 // The progress dialog of an import: "Importing record number", the number, the bar of the records
 // done and Cancel.
 constexpr UINT IDD_IMPORT_PROGRESS = 4017;
