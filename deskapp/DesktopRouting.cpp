@@ -7,7 +7,10 @@
 #include "sharekit/CCommandLineHelper.h"
 
 bool IsCalendarFile(const CString& path) {
-  CString ending = path.Right(4);
+  // The kind is told by the name's ending without blanks after it ("week.ics ").
+  CString name = path;
+  name.TrimRight(' ');
+  CString ending = name.Right(4);
   ending.MakeLower();
   return ending == ".vcs" || ending == ".ics";
 }
@@ -18,6 +21,9 @@ CString RoutedFilePath(const char* item) {
   const LONG type = helper.GetCommandType(item);
   if (type == CCommandLineHelper::typeSwitch) return CString();
   CString path = item;
+  // A name a file or folder has stands as it is, blanks and quotes included.
+  if (type == CCommandLineHelper::typeFile && ::GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES)
+    return path;
   if (type == CCommandLineHelper::typeDDE) helper.StripDDECommand(item, path);
   path.Remove('"');
   path.Trim();

@@ -1,5 +1,5 @@
-// Reads arbitrary bytes as a comma- and a tab-separated file and as a template, and splits the
-// text as a memo: any input must end cleanly, never crash, overrun or loop.
+// Reads arbitrary bytes as a comma- and a tab-separated file (also as the importer decodes them) and
+// as a template, and splits the text as a memo: any input must end cleanly, never crash, overrun or loop.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,12 +25,21 @@ void readFields(const std::string& bytes, char separator) {
   __builtin_trap();  // the reader stopped making progress
 }
 
+// The text as the importer decodes it: byte-order marks, UTF-16 told without one, end padding.
+std::string decoded(const std::string& bytes) {
+  skarn::TextReader in(bytes);
+  in.decodeByteOrderMark();
+  in.dropEndPadding();
+  return std::string(in.rest());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   readFields(bytes, ',');
   readFields(bytes, '\t');
+  readFields(decoded(bytes), ',');
   CString text(bytes);
   for (int charset = 0; charset < 3; ++charset) {
     CString converted = text;

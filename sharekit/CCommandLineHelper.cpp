@@ -13,14 +13,19 @@ char firstNonBlank(const char* item) {
   return *item;
 }
 
-// A Linux path starts with "/" as a switch does: an item that names an existing file is a file.
+bool isFile(const char* path) {
+  const DWORD attributes = ::GetFileAttributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A Linux path starts with "/" as a switch does: an item that names an existing file, as it stands
+// (a blank at its end included) or without its quotes and outer blanks, is a file.
 bool namesExistingFile(const char* item) {
+  if (item && *item && isFile(item)) return true;
   CString path = item;
   path.Remove('"');
   path.Trim();
-  if (path.IsEmpty()) return false;
-  const DWORD attributes = ::GetFileAttributes(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+  return !path.IsEmpty() && isFile(path);
 }
 
 }  // namespace

@@ -94,6 +94,22 @@ Utf8Repair repairUtf8(std::string_view bytes, bool withText) {
   return out;
 }
 
+// Whether a text is binary data rather than text: it holds control characters that no text
+// holds (NUL among them; TAB, the line ends, VT, FF and Ctrl+Z are text) or replacement
+// characters (UTF-16 halves without their pair) at least four times, and at least once in 64
+// characters. A stray NUL in a value is not enough.
+bool holdsBinaryData(std::string_view text) {
+  size_t characters = 0;
+  size_t binary = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if ((c & 0xC0) != 0x80) ++characters;
+    if (c < 0x20 && c != '\t' && c != '\n' && c != 0x0B && c != 0x0C && c != '\r' && c != 0x1A) ++binary;
+    if (c == 0xEF && text.substr(i, 3) == "\xEF\xBF\xBD") ++binary;
+  }
+  return binary >= 4 && binary * 64 >= characters;
+}
+
 bool startsTitle(unsigned char c) {
   return c >= 0xC0 || std::isalnum(c);
 }
@@ -285,24 +301,38 @@ void CGetImportFields::addRecord(const CStringArray& row) {
   m_records.Add(record.release());
 }
 
-void CGetImportFields::readSourceText(skarn::TextReader& in) {
+bool CGetImportFields::readSourceText(skarn::TextReader& in) {
   m_notices.clear();
   const skarn::ByteOrderMark mark = in.decodeByteOrderMark();
-  if (mark != skarn::ByteOrderMark::None) {
+  const bool utf16 = mark == skarn::ByteOrderMark::Utf16 || mark == skarn::ByteOrderMark::Utf16Unmarked;
+  in.dropEndPadding();
+  // Text holds no zero byte; a file that holds one, or UTF-16 decoded, is looked at closer.
+  if ((utf16 || in.holdsZero()) && holdsBinaryData(in.rest())) {
+    m_notices.push_back({ImportNotice::BinaryData, 0});
+    return false;
+  }
+  if (utf16) {
     m_sourceText = SourceText::Unicode;
-    return;
+    if (in.oddByte()) m_notices.push_back({ImportNotice::OddByte, lineOf(in.rest(), 0, in.rest().size(), 1)});
+    return true;
   }
   // Only told apart here: a whole file's repaired copy would be made for nothing.
   const Utf8Repair repair = repairUtf8(in.rest(), false);
-  // A text of another character set fails UTF-8 at most of its letters beyond ASCII; a UTF-8 text
-  // with a stray byte has far more good characters beyond ASCII than bad bytes.
-  if (repair.strayLines.empty() || repair.goodMultibyte <= repair.strayBytes) {
+  if (mark == skarn::ByteOrderMark::Utf8) {
+    // The mark says UTF-8 whatever character set is chosen: stray bytes are replaced at once.
+    m_sourceText = SourceText::Unicode;
+    if (!repair.strayLines.empty()) in.replaceRest(repairUtf8(in.rest(), true).text);
+  } else if (repair.strayLines.empty() || repair.goodMultibyte <= repair.strayBytes) {
+    // A text of another character set fails UTF-8 at most of its letters beyond ASCII; a UTF-8
+    // text with a stray byte has far more good characters beyond ASCII than bad bytes.
     m_sourceText = repair.strayLines.empty() ? SourceText::Utf8 : SourceText::Legacy;
-    return;
+    return true;
+  } else {
+    // The stray bytes become U+FFFD when the values are converted (ConvertText).
+    m_sourceText = SourceText::Utf8;
   }
-  // The stray bytes become U+FFFD when the values are converted (ConvertText).
-  m_sourceText = SourceText::Utf8;
   for (int line : repair.strayLines) m_notices.push_back({ImportNotice::StrayByte, line});
+  return true;
 }
 
 void CGetImportFields::noticesFor(int charset) {
@@ -356,7 +386,7 @@ ImpError CGetImportFields::LoadSVData(const CString& file) {
   skarn::TextReader in;
   if (!in.open(file)) return IMP_CANNOT_OPEN;
   if (m_format != 0 && m_format != 1) return IMP_BAD_DATA;
-  readSourceText(in);
+  if (!readSourceText(in)) return IMP_BAD_DATA;
   const INT_PTR firstRecord = m_records.GetSize();
   m_separator = SeparatorChoice::InUse(in.rest(), m_format == 0 ? ',' : '\t');
   const char separator = m_separator;
@@ -396,11 +426,12 @@ ImpError CGetImportFields::LoadSVData(const CString& file) {
 ImpError CGetImportFields::LoadTXTData(const CString& file) {
   skarn::TextReader in;
   if (!in.open(file)) return IMP_CANNOT_OPEN;
-  readSourceText(in);
+  if (!readSourceText(in)) return IMP_BAD_DATA;
   std::string text;
   std::string line;
   while (in.readLine(line)) {
     if (!line.empty() && line.back() == '\n') line.pop_back();
+    std::erase(line, '\0');  // a NUL would cut the memo where it stands
     text += line;
     text += "\r\n";
   }

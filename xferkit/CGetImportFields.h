@@ -45,6 +45,8 @@ struct ImportNotice {
     StrayByte,      // a byte that is not UTF-8 text in a UTF-8 file, replaced by U+FFFD
     UnclosedQuote,  // a quoted field that is never closed (line: where it opened); nothing read
     TooManyFields,  // a line with more fields than the import dialog can map; nothing read
+    BinaryData,     // the file is no text (line 0); nothing read
+    OddByte,        // UTF-16 text with a byte beyond its last whole character, left out
   };
   Kind kind;
   int line = 0;
@@ -178,8 +180,9 @@ class CGetImportFields : public CObject {
   void addRecord(const CStringArray& row);
   // Decodes the data file's byte-order mark and notes what kind of text the file holds. A file
   // that is UTF-8 but for a few stray bytes has them replaced (and noted); one that is not UTF-8
-  // text in many places is text of another character set.
-  void readSourceText(skarn::TextReader& in);
+  // text in many places is text of another character set. False, with the notice, for a file
+  // that is binary data.
+  bool readSourceText(skarn::TextReader& in);
   // Keeps the notices that hold for values converted from that character set.
   void noticesFor(int charset);
   // Fails the read with a notice: the records this read added (from firstRecord on) are dropped.

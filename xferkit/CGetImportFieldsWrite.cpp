@@ -54,6 +54,12 @@ CString CGetImportFields::DescribeNotices(const std::vector<ImportNotice>& notic
       case ImportNotice::TooManyFields:
         line.Format(loadString(IDS_IMPORT_TOO_MANY_FIELDS), notice.line, kMaxImportFields);
         break;
+      case ImportNotice::BinaryData:
+        line = loadString(IDS_IMPORT_BINARY_DATA);
+        break;
+      case ImportNotice::OddByte:
+        line.Format(loadString(IDS_IMPORT_ODD_BYTE), notice.line);
+        break;
     }
     if (!text.IsEmpty()) text += "\n";
     text += line;

@@ -30,8 +30,9 @@ constexpr std::array<char16_t, 128> kMacintoshCharacters = {
 };
 
 // Control characters dropped from every field read.
+// The control characters dropped from values; NUL too, which would cut a value where it stands.
 bool isStripped(int c) {
-  return (c >= 0x01 && c <= 0x08) || c == 0x0C || (c >= 0x0E && c <= 0x1A);
+  return (c >= 0x00 && c <= 0x08) || c == 0x0C || (c >= 0x0E && c <= 0x1A);
 }
 
 bool isLineEnd(int c) {

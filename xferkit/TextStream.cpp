@@ -1,6 +1,7 @@
 #include "xferkit/TextStream.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "platform/base/FileSave.h"
@@ -28,6 +29,8 @@ bool TextReader::open(LPCTSTR path) {
   }
   m_pos = 0;
   m_pushed = kNone;
+  m_oddByte = false;
+  m_holdsZero = false;
   return true;
 }
 
@@ -67,34 +70,67 @@ bool TextReader::readLine(std::string& line, size_t maxChars) {
 
 namespace {
 
-// UTF-16 code units of the given byte order to UTF-8; a lone surrogate or an odd last byte becomes
-// U+FFFD.
-std::string utf16BytesToUtf8(std::string_view bytes, bool bigEndian) {
-  std::u16string units;
-  units.reserve(bytes.size() / 2 + 1);
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    const auto first = static_cast<unsigned char>(bytes[i]);
-    const auto second = static_cast<unsigned char>(bytes[i + 1]);
-    units.push_back(static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first));
-  }
-  if (bytes.size() % 2 != 0) units.push_back(u'\uFFFD');
-  return Utf::utf16ToUtf8(units);
+// Characters a text may hold below U+0020: TAB, the line ends, VT, FF and the Ctrl+Z end mark.
+bool textControl(unsigned unit) {
+  return unit == '\t' || unit == '\n' || unit == 0x0B || unit == 0x0C || unit == '\r' || unit == 0x1A;
 }
 
-// Whether text without a byte-order mark is UTF-16, and of which byte order (true: big-endian):
-// no text of one byte a character holds a zero byte, while every character below U+0100 in
-// UTF-16 has one, on the same side of its pair, and a separated file's separators and line ends
-// are such characters. Nothing when the zero bytes do not say so: none, as many on both sides,
-// or too few for text (a stray zero byte in a text of one byte a character).
-std::optional<bool> unmarkedUtf16(std::string_view bytes) {
-  size_t zeros[2] = {0, 0};  // at even and at odd places
-  for (size_t i = 0; i < bytes.size(); ++i)
-    if (bytes[i] == '\0') ++zeros[i % 2];
-  const size_t pairs = bytes.size() / 2;
-  // A few characters such as U+0100 or U+4E00 put their zero on the other side.
-  const auto oneSide = [pairs](size_t side, size_t other) { return side * 8 >= pairs && other * 10 <= side; };
-  if (pairs > 0 && oneSide(zeros[1], zeros[0])) return false;
-  if (pairs > 0 && oneSide(zeros[0], zeros[1])) return true;
+// The padding that may follow the end of a text: NUL bytes and Ctrl+Z end marks.
+bool padding(unsigned unit) {
+  return unit == 0 || unit == 0x1A;
+}
+
+unsigned unitAt(std::string_view bytes, size_t at, bool bigEndian) {
+  const auto first = static_cast<unsigned char>(bytes[at]);
+  const auto second = static_cast<unsigned char>(bytes[at + 1]);
+  return bigEndian ? (first << 8) | second : (second << 8) | first;
+}
+
+// How well whole pairs of bytes read as UTF-16 text of one byte order.
+struct Utf16Fit {
+  bool clean = true;        // every surrogate paired, no control character but those of text
+  size_t latin = 0;         // characters U+0001-U+00FF, whose other byte is zero
+  bool structured = false;  // holds a line end or a separator (TAB, comma, semicolon)
+};
+
+Utf16Fit fitAsUtf16(std::string_view pairs, bool bigEndian) {
+  Utf16Fit fit;
+  size_t end = pairs.size();
+  while (end >= 2 && padding(unitAt(pairs, end - 2, bigEndian))) end -= 2;
+  for (size_t i = 0; i < end; i += 2) {
+    const unsigned unit = unitAt(pairs, i, bigEndian);
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      const bool paired = i + 3 < end && (unitAt(pairs, i + 2, bigEndian) & 0xFC00) == 0xDC00;
+      if (!paired) return {false};
+      i += 2;
+      continue;
+    }
+    if ((unit >= 0xDC00 && unit <= 0xDFFF) || unit >= 0xFFFE || (unit < 0x20 && !textControl(unit)))
+      return {false};
+    if (unit < 0x100) ++fit.latin;
+    fit.structured =
+        fit.structured || unit == '\n' || unit == '\r' || unit == '\t' || unit == ',' || unit == ';';
+  }
+  return fit;
+}
+
+// Whether text without a byte-order mark is UTF-16, and of which byte order (true: big-endian).
+// Text of one byte a character holds no zero byte, so a text without one is passed over at once.
+// Otherwise a byte order fits when its pairs decode cleanly (surrogates paired, no control
+// character that text never holds, NUL and Ctrl+Z only as padding at the end), it holds line ends
+// or separators, as any file the reader takes does, and at least two characters put their zero
+// byte on its high side (a single stray zero in other text does not turn it). Where both orders
+// fit, the one with more such characters: in the wrong order only the rare characters U+xx00
+// (U+4E00, U+B300) give them.
+std::optional<bool> unmarkedUtf16(std::string_view bytes, bool holdsZero) {
+  if (!holdsZero) return std::nullopt;
+  const std::string_view pairs = bytes.substr(0, bytes.size() & ~size_t{1});
+  const Utf16Fit little = fitAsUtf16(pairs, false);
+  const Utf16Fit big = fitAsUtf16(pairs, true);
+  const auto fits = [](const Utf16Fit& f) { return f.clean && f.structured && f.latin >= 2; };
+  if (fits(little) && fits(big)) return big.latin > little.latin;
+  if (fits(little)) return false;
+  if (fits(big)) return true;
   return std::nullopt;
 }
 
@@ -102,19 +138,36 @@ std::optional<bool> unmarkedUtf16(std::string_view bytes) {
 
 ByteOrderMark TextReader::decodeByteOrderMark() {
   if (m_pos != 0 || m_pushed != kNone) return ByteOrderMark::None;
+  m_holdsZero = std::memchr(m_bytes.data(), 0, m_bytes.size()) != nullptr;
   if (m_bytes.starts_with("\xEF\xBB\xBF")) {
     m_pos = 3;
     return ByteOrderMark::Utf8;
   }
   const bool little = m_bytes.starts_with("\xFF\xFE");
   if (little || m_bytes.starts_with("\xFE\xFF")) {
-    m_bytes = utf16BytesToUtf8(std::string_view(m_bytes).substr(2), !little);
+    decodeUtf16(std::string_view(m_bytes).substr(2), !little);
     return ByteOrderMark::Utf16;
   }
-  const std::optional<bool> bigEndian = unmarkedUtf16(m_bytes);
+  const std::optional<bool> bigEndian = unmarkedUtf16(m_bytes, m_holdsZero);
   if (!bigEndian) return ByteOrderMark::None;
-  m_bytes = utf16BytesToUtf8(m_bytes, *bigEndian);
+  decodeUtf16(m_bytes, *bigEndian);
   return ByteOrderMark::Utf16Unmarked;
+}
+
+void TextReader::decodeUtf16(std::string_view bytes, bool bigEndian) {
+  m_oddByte = bytes.size() % 2 != 0;
+  m_bytes = Utf::utf16BytesToUtf8(bytes, bigEndian);
+  m_holdsZero = std::memchr(m_bytes.data(), 0, m_bytes.size()) != nullptr;
+}
+
+void TextReader::dropEndPadding() {
+  size_t end = m_bytes.size();
+  while (end > m_pos && padding(static_cast<unsigned char>(m_bytes[end - 1]))) --end;
+  m_bytes.resize(end);
+}
+
+void TextReader::replaceRest(std::string text) {
+  m_bytes.replace(std::min(m_pos, m_bytes.size()), std::string::npos, text);
 }
 
 void TextWriter::put(char c) {

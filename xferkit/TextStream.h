@@ -10,7 +10,7 @@
 
 namespace skarn {
 
-// The byte-order mark a text started with; Utf16Unmarked for UTF-16 told by its zero bytes.
+// The byte-order mark a text started with; Utf16Unmarked for UTF-16 told without one.
 enum class ByteOrderMark { None, Utf8, Utf16, Utf16Unmarked };
 
 // A whole text file held in memory and read one character at a time.
@@ -35,10 +35,17 @@ class TextReader {
   bool readLine(std::string& line, size_t maxChars = std::string::npos);
   bool atEnd() const { return m_pushed == kNone && m_pos >= m_bytes.size(); }
   // At the start of the text: passes over a UTF-8 byte-order mark and converts the text behind a
-  // UTF-16 one (little- or big-endian) to UTF-8; says which mark it found. Text without a mark
-  // whose zero bytes stand on one side of each pair (as every character below U+0100 puts them
-  // in UTF-16) is UTF-16 of that byte order and converted too.
+  // UTF-16 one (little- or big-endian) to UTF-8; says which mark it found. Text without a mark that
+  // reads cleanly as UTF-16 of one byte order (see TextStream.cpp) is converted too.
   ByteOrderMark decodeByteOrderMark();
+  // Whether the UTF-16 text held a byte beyond its last whole pair (left out).
+  bool oddByte() const { return m_oddByte; }
+  // Whether the text to read holds a zero byte, as decodeByteOrderMark found.
+  bool holdsZero() const { return m_holdsZero; }
+  // Drops the NUL bytes and Ctrl+Z end marks that pad the end of the text.
+  void dropEndPadding();
+  // Puts another text in place of the bytes not read yet.
+  void replaceRest(std::string text);
   // The bytes not read yet (a character put back is not among them).
   std::string_view rest() const { return std::string_view(m_bytes).substr(std::min(m_pos, m_bytes.size())); }
 
@@ -48,6 +55,10 @@ class TextReader {
   size_t m_pos = 0;
   int m_pushed = kNone;
   int m_lineEnds = 0;
+  bool m_oddByte = false;
+  bool m_holdsZero = false;
+
+  void decodeUtf16(std::string_view bytes, bool bigEndian);
 };
 
 // Text written to memory and saved as a whole; saving replaces the file atomically.

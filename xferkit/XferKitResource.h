@@ -1,6 +1,8 @@
 // Resource numbers of the import/export library.
 #pragma once
 
+#include "platform/base/WinTypes.h"
+
 // The progress dialog of an import: "Importing record number", the number, the bar of the records
 // done and Cancel.
 constexpr UINT IDD_IMPORT_PROGRESS = 4017;
@@ -64,6 +66,8 @@ constexpr UINT IDS_IMPORT_COUNT = 4065;
 constexpr UINT IDS_IMPORT_CANNOT_OPEN = 4066;
 constexpr UINT IDS_IMPORT_CANNOT_READ = 4067;
 constexpr UINT IDS_IMPORT_CANCELLED = 4068;
+constexpr UINT IDS_IMPORT_BINARY_DATA = 4069;
+constexpr UINT IDS_IMPORT_ODD_BYTE = 4071;
 // The "&Help" buttons send the class library's help command.
 constexpr UINT IDC_XFER_HELP = 0xE146;
 // Help context of "Export To File".

@@ -46,6 +46,8 @@ constexpr skarn::res::String kStrings[] = {
     {4066, "Import Error: Unable to open the file for import."},
     {4067, "Import Error: Nothing was imported from this file."},
     {4068, "The import was cancelled: the records before it are kept."},
+    {4069, "The file holds binary data."},
+    {4071, "Line %d: a byte beyond the last whole UTF-16 character was left out."},
 };
 
 constexpr skarn::res::DialogItem kProgressItems[] = {

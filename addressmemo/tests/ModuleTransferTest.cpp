@@ -38,6 +38,7 @@
 #include "sharekit/HostMessages.h"
 #include "xferkit/ImportMaps.h"
 #include "xferkit/XferKitResource.h"
+#include "xferkit/tests/NonTextFiles.h"
 #include "testing/MessagePump.h"
 #include "testing/TestHome.h"
 #include "testing/TestOutput.h"
@@ -148,6 +149,26 @@ class ModuleTransfer : public ::testing::Test, protected deskapp_test::RunningDe
                             ::SetDlgItemText(dialog, kFileNameEdit, name.c_str());
                           },
                           IDOK});
+  }
+
+  // File > Import of the Memo Pad with the file chosen as "Text", which makes one memo: the titles the
+  // memo list shows after it.
+  std::set<std::string> ImportTextIntoTheMemoPad(const char* path, const std::string& bytes) {
+    WriteFile(path, bytes);
+    ExpectFileDialog("Import", path, 2);  // "Text"
+    DialogScript::expect({"Specify Import Fields", {}, IDOK});
+    DialogScript::expect({"Records imported: 1.", {}, IDOK});
+    ChooseFromFileMenu("&Import...");
+    EXPECT_EQ(DialogScript::pending(), 0u);
+    HWND list = Control(IDC_MEMO_LIST);
+    std::set<std::string> titles;
+    const int count = static_cast<int>(::SendMessage(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      char title[128] = {};
+      ::SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(title));
+      titles.insert(title);
+    }
+    return titles;
   }
 
   // The last names the address list shows, in its order.
@@ -408,6 +429,100 @@ TEST_F(ModuleTransfer, AFileWithAnOpenQuoteOrAHugeLineIsReportedAndImportsNothin
     EXPECT_NE(shown[0].find(c.expected), std::string::npos) << shown[0];
     EXPECT_EQ(ListedNames().size(), 3u) << c.name;
   }
+}
+
+// Files as other programs write them arrive through File > Import as they were written, or are
+// refused with the reason and add nothing: UTF-16 without a mark in Japanese and Korean, a stray
+// byte behind a UTF-8 mark, a NUL in a value, NUL padding behind the end mark, UTF-16 with a byte
+// more, and files that are no text at all.
+TEST_F(ModuleTransfer, FilesOfEveryShapeArriveAsWrittenOrAreRefusedWithTheReason) {
+  // UTF-8 text as UTF-16 bytes of one byte order, behind its mark or without one.
+  const auto utf16 = [](const std::u16string& text, bool bigEndian, bool marked) {
+    std::string bytes = !marked ? "" : bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+      const char high = static_cast<char>(unit >> 8);
+      const char low = static_cast<char>(unit & 0xFF);
+      bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+  };
+  struct Case {
+    const char* name;
+    int type;  // 0 comma-separated, 1 TAB-separated
+    std::string bytes;
+    std::vector<std::pair<std::string, std::string>> people;  // last and first name, as stored
+    std::string notice;                                       // after the count, on its own line
+  };
+  const Case cases[] = {
+      {"Japanese, UTF-16 little-endian without a mark",
+       0,
+       utf16(u"山田一郎,東京都千代田区一番町\r\n中村,一\r\n", false, false),
+       {{"山田一郎", "東京都千代田区一番町"}, {"中村", "一"}},
+       ""},
+      {"Korean, UTF-16 big-endian without a mark",
+       1,
+       utf16(u"김대가,서울시 강남구\r\n", true, false),
+       {{"김대가", "서울시 강남구"}},
+       ""},
+      {"a stray byte behind a UTF-8 mark",
+       0,
+       "\xEF\xBB\xBFM\xFCller,Hans\r\nK\xC3\xB6nig,Eva\r\n",
+       {{"M\xEF\xBF\xBDller", "Hans"}, {"K\xC3\xB6nig", "Eva"}},
+       "Line 1: a byte that is not UTF-8 text was replaced by \xEF\xBF\xBD."},
+      {"a NUL in a value", 0, std::string("Vo\0gt,Ida\r\n", 11), {{"Vogt", "Ida"}}, ""},
+      {"a TAB file padded by NULs behind its end mark, chosen as comma",
+       0,
+       "Adler\tAda\r\nBauer\tBo\r\n\x1A" + std::string(64, '\0'),
+       {{"Adler", "Ada"}, {"Bauer", "Bo"}},
+       ""},
+      {"UTF-16 with a byte more, chosen as TAB",
+       1,
+       utf16(u"Brandt,Bea\r\n", false, true) + "x",
+       {{"Brandt", "Bea"}},
+       "Line 2: a byte beyond the last whole UTF-16 character was left out."},
+  };
+  size_t listed = ListedNames().size();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("C:\\Import\\shapes.csv", c.bytes);
+    ExpectFileDialog("Import", "C:\\Import\\shapes.csv", c.type);
+    DialogScript::expect({"Specify Import Fields", {}, IDOK});
+    const std::string count = "Records imported: " + std::to_string(c.people.size()) + ".";
+    DialogScript::expect({count, {}, IDOK});
+    ChooseFromFileMenu("&Import...");
+    EXPECT_EQ(DialogScript::pending(), 0u);
+    const std::vector<std::string> shown = Messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], c.notice.empty() ? count : count + "\n\n" + c.notice);
+    listed += c.people.size();
+    EXPECT_EQ(ListedNames().size(), listed);
+    for (const auto& [last, first] : c.people) {
+      CAddrRecord* record = ListedRecord(last);
+      ASSERT_NE(record, nullptr) << last;
+      CString stored;
+      record->GetField(eAddrFirstName, stored);
+      EXPECT_EQ(stored.str(), first);
+    }
+  }
+  for (const xfertest::NonTextFile& file : xfertest::nonTextFiles()) {
+    SCOPED_TRACE(file.name);
+    WriteFile("C:\\Import\\shapes.csv", file.bytes);
+    ExpectFileDialog("Import", "C:\\Import\\shapes.csv", 0);
+    DialogScript::expect({"Import Error", {}, IDOK});
+    ChooseFromFileMenu("&Import...");
+    EXPECT_EQ(DialogScript::pending(), 0u);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Import Error: Nothing was imported from this file.\n\n"
+                                                   "The file holds binary data."});
+    EXPECT_EQ(ListedNames().size(), listed);
+  }
+
+  // A one-line Japanese memo in UTF-16 without a mark, chosen as text, is one memo of that line.
+  m_frame->SendMessage(WM_COMMAND, 0xE901, 0);  // the Memo Pad
+  PumpMessages();
+  const std::set<std::string> titles =
+      ImportTextIntoTheMemoPad("C:\\Import\\memo.txt", utf16(u"今日は一日中雨でした。\r\n", false, false));
+  EXPECT_EQ(titles.size(), 2u);
+  EXPECT_EQ(titles.count("今日は一日中雨でした。"), 1u);
 }
 
 // Contact lists in the shapes spreadsheets and address programs write: comma-separated with
@@ -1056,20 +1171,9 @@ TEST_F(ModuleTransfer, TheMemoPadImportsATextFileAsOneMemo) {
   for (int i = 0; i < ::GetMenuItemCount(file); ++i)
     items += ::GetMenuItemID(file, i) == FileMenuCommand("&Import...");
   EXPECT_EQ(items, 1);
-  WriteFile("C:\\Import\\notiz.txt", "Einkauf f\xC3\xBCr S\xC3\xB8ren\r\n\xE7\x89\x9B\xE4\xB9\xB3 2 L\r\n");
-  ExpectFileDialog("Import", "C:\\Import\\notiz.txt", 2);  // "Text"
-  DialogScript::expect({"Specify Import Fields", {}, IDOK});
-  DialogScript::expect({"Records imported: 1.", {}, IDOK});
-  ChooseFromFileMenu("&Import...");
-  EXPECT_EQ(DialogScript::pending(), 0u);
-  HWND list = Control(IDC_MEMO_LIST);
-  ASSERT_EQ(::SendMessage(list, LB_GETCOUNT, 0, 0), 2);
-  std::set<std::string> titles;
-  for (int i = 0; i < 2; ++i) {
-    char title[128] = {};
-    ::SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(title));
-    titles.insert(title);
-  }
+  const std::set<std::string> titles = ImportTextIntoTheMemoPad(
+      "C:\\Import\\notiz.txt", "Einkauf f\xC3\xBCr S\xC3\xB8ren\r\n\xE7\x89\x9B\xE4\xB9\xB3 2 L\r\n");
+  EXPECT_EQ(titles.size(), 2u);
   EXPECT_EQ(titles.count("Einkauf f\xC3\xBCr S\xC3\xB8ren"), 1u);
 }
 

@@ -156,6 +156,26 @@ class DateBookDesktopTest : public ::testing::Test, protected deskapp_test::Runn
     Pump();
   }
 
+  // Every record of the Date Book's file once the desktop saved it: its summary and its zone.
+  std::vector<std::pair<std::string, std::string>> SavedSummariesAndZones() {
+    EXPECT_TRUE(m_frame->SaveAll());
+    CDateTable book;
+    const fs::path saved =
+        skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann" / "Agendo" / "date.dat";
+    EXPECT_EQ(OpenTable(&book, saved.c_str()), 0);
+    std::vector<std::pair<std::string, std::string>> out;
+    CDateIterator records(&book);
+    for (long i = 0; i < book.GetRecordCount(); ++i) {
+      CDateRecord record(&book);
+      EXPECT_EQ(records.GetAt(record, i), 0);
+      CString summary, zone;
+      record.GetSummary(summary);
+      record.GetTimeZone(zone);
+      out.emplace_back(summary.GetString(), zone.GetString());
+    }
+    return out;
+  }
+
   // Descriptions of the valid events within a week of now.
   std::vector<std::string> Stored() {
     const LONG now = static_cast<LONG>(time(nullptr));
@@ -1247,6 +1267,33 @@ TEST_F(DateBookDesktopTest, ImportShowsTheFirstImportedDay) {
       << "the day of 14 March 2030 with the imported event: " << words;
 }
 
+// A calendar that another program wrote in UTF-16, behind its mark of either byte order, comes in
+// through File > Import as the same calendar in UTF-8 does.
+TEST_F(DateBookDesktopTest, ACalendarInUtf16BehindItsMarkIsImported) {
+  const std::u16string calendar =
+      u"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//Calendar//EN\r\nBEGIN:VEVENT\r\n"
+      u"UID:1@example.com\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20300314T150000Z\r\n"
+      u"DTEND:20300314T160000Z\r\nSUMMARY:R\u00E9union \u4F1A\u8B70\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+  for (const bool bigEndian : {false, true}) {
+    SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : calendar) {
+      const char high = static_cast<char>(unit >> 8);
+      const char low = static_cast<char>(unit & 0xFF);
+      bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    std::ofstream(skarn::testing::TestHome::current()->driveC() / "utf16.ics",
+                  std::ios::binary | std::ios::trunc)
+        << bytes;
+    ImportThroughTheFileMenu("C:\\utf16.ics", "1 event(s) imported.");
+    ASSERT_EQ(skarn::DialogScript::pending(), 0u);
+  }
+  int found = 0;
+  for (const auto& [summary, zone] : SavedSummariesAndZones())
+    found += summary == "R\xC3\xA9union \xE4\xBC\x9A\xE8\xAD\xB0";
+  EXPECT_EQ(found, 2);
+}
+
 // Events of a calendar that names the desktop's own zone, by its name or by the name another
 // system gives it, keep that zone as an event made in the event sheet keeps it; an event whose
 // times name no zone stays without one.
@@ -1263,23 +1310,11 @@ TEST_F(DateBookDesktopTest, AnEventImportedInTheDesktopsOwnZoneKeepsIt) {
          "DTSTART:20300314T130000\r\nDTEND:20300314T140000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
   ImportThroughTheFileMenu("C:\\own-zone.ics", "3 event(s) imported.");
   ASSERT_EQ(skarn::DialogScript::pending(), 0u);
-  ASSERT_TRUE(m_frame->SaveAll());
-  CDateTable book;
-  const fs::path saved =
-      skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann" / "Agendo" / "date.dat";
-  ASSERT_EQ(OpenTable(&book, saved.c_str()), 0);
   const std::map<std::string, std::string> expected{
       {"By tz name", "America/New_York"}, {"By Windows name", "America/New_York"}, {"Floating", ""}};
   std::map<std::string, std::string> stored;
-  CDateIterator records(&book);
-  for (long i = 0; i < book.GetRecordCount(); ++i) {
-    CDateRecord record(&book);
-    ASSERT_EQ(records.GetAt(record, i), 0);
-    CString summary, zone;
-    record.GetSummary(summary);
-    record.GetTimeZone(zone);
-    if (expected.contains(summary.GetString())) stored[summary.GetString()] = zone.GetString();
-  }
+  for (const auto& [summary, zone] : SavedSummariesAndZones())
+    if (expected.contains(summary)) stored[summary] = zone;
   EXPECT_EQ(stored, expected);
 }
 

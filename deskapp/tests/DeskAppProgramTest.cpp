@@ -1036,34 +1036,43 @@ TEST_F(DeskAppProgram, EveryItemThatOpensNothingSaysSoNamingIt) {
   skarn::DialogScript::takeMessageBoxes();
 }
 
-// Names as a shell gives them, whatever letters they hold (brackets, a colon, blanks, letters beyond
-// ASCII), open their calendars by a name relative to the working folder and by a full name, at a
-// first start and when a second start hands them to the running desktop; a relative name nothing
-// has is said as the Linux path it would have.
+// Names as a shell gives them, whatever letters they hold (brackets, a colon, blanks, a backslash, a
+// trailing blank, letters beyond ASCII), open their calendars by a name relative to the working folder and by
+// a full name, at a first start and when a second start hands them to the running desktop; a relative name
+// nothing has is said as the Linux path it would have.
 TEST_F(DeskAppProgram, NamesAsAShellGivesThemOpenTheirCalendars) {
   ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
   deskapp_test::WriteRegistrations({{"UiModule1", "Agendo.dll", DESKTOP_CREATOR_DATE, "Agendo", "date.dat"}});
   ASSERT_TRUE(CFirstUseSetup::Run());
   const fs::path folder = skarn::testing::TestHome::current()->path() / "Shell names";
   fs::create_directories(folder);
-  const char* names[] = {"[work] plan.ics", "a:b.ics", "Wochenplan M\xC3\xA4rz.ics", "two  blanks.ics",
-                         "\xE6\x97\xA5\xE7\xA8\x8B.ics"};
-  for (const char* name : names)
-    std::ofstream(folder / name, std::ios::binary)
-        << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:" << std::hash<std::string>()(name)
+  const char* names[] = {"[work] plan.ics",
+                         "a:b.ics",
+                         "Wochenplan M\xC3\xA4rz.ics",
+                         "two  blanks.ics",
+                         "\xE6\x97\xA5\xE7\xA8\x8B.ics",
+                         "back\\slash.ics",
+                         "trail.ics "};
+  // Each file's event is named by the file's place in the list (a backslash would be an escape
+  // in the calendar's text).
+  const auto summary = [&](size_t i) { return "Event " + std::to_string(i) + " of the shell's names"; };
+  for (size_t i = 0; i < std::size(names); ++i)
+    std::ofstream(folder / names[i], std::ios::binary)
+        << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:" << i
         << "@example.com\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20300314T150000Z\r\n"
-           "DTEND:20300314T160000Z\r\nSUMMARY:Event of "
-        << name << "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+           "DTEND:20300314T160000Z\r\nSUMMARY:"
+        << summary(i) << "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
   struct Item {
     std::string argument;
     std::string says;  // what the question or message shows
   };
   std::vector<Item> items;
-  for (const char* name : names) {
-    items.push_back({name, std::string("Event of ") + name});
-    items.push_back({(folder / name).string(), std::string("Event of ") + name});
+  for (size_t i = 0; i < std::size(names); ++i) {
+    items.push_back({names[i], summary(i)});
+    items.push_back({(folder / names[i]).string(), summary(i)});
   }
   items.push_back({"week.ics", (folder / "week.ics").string()});
+  items.push_back({"gone.ics ", (folder / "gone.ics ").string()});
   std::vector<CString> arguments{"/NoSpl"};
   std::string quoted = "/NoSpl";
   for (const Item& item : items) {

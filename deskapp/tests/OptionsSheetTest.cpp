@@ -418,8 +418,10 @@ TEST_F(OptionsSheetTest, AnInstalledEntryCountsWhereTheUsersOwnCannotStart) {
 // calendars with it: not while a later default group of the user's list, the list of the
 // session's desktop read before it, a line of an alias of the type (the shared MIME database's
 // aliases) or a hidden entry listed first names another program; yes where the program listed
-// first cannot be started (its TryExec or its Exec's program is missing). Make Default then makes
-// the desktop the default in every list that would be read first, and gio agrees.
+// first cannot be started (its TryExec or its Exec's program is missing); an entry of a subfolder
+// of the applications folder counts by its desktop id ("kde-other.desktop" for kde/other.desktop).
+// Make Default then makes the desktop the default in every list that would be read first, and gio
+// agrees.
 TEST_F(OptionsSheetTest, TheDefaultHandlerIsWhatTheLinuxDesktopOpensCalendarsWith) {
   const fs::path home = skarn::testing::TestHome::current()->path();
   const fs::path config = std::getenv("XDG_CONFIG_HOME");
@@ -435,9 +437,13 @@ TEST_F(OptionsSheetTest, TheDefaultHandlerIsWhatTheLinuxDesktopOpensCalendarsWit
       {"hidden-calendar.desktop", "Exec=true %F\nHidden=true\n"},
       {"no-try-exec.desktop", "Exec=true %F\nTryExec=no-such-calendar-program\n"},
       {"no-program.desktop", "Exec=no-such-calendar-program %F\n"},
+      {"kde/other.desktop", "Exec=true %F\n"},
+      {"kde/apps/other.desktop", "Exec=true %F\n"},
   };
-  for (const auto& [id, keys] : entries)
-    std::ofstream(applications / id) << "[Desktop Entry]\nType=Application\nName=Other\n" << keys;
+  for (const auto& [file, keys] : entries) {
+    fs::create_directories((applications / file).parent_path());
+    std::ofstream(applications / file) << "[Desktop Entry]\nType=Application\nName=Other\n" << keys;
+  }
   const std::string ours =
       "[Default Applications]\ntext/calendar=skarn-desktop.desktop\ntext/x-vcalendar=skarn-desktop.desktop\n";
   const std::string other = "[Default Applications]\ntext/calendar=other-calendar.desktop\n";
@@ -464,6 +470,9 @@ TEST_F(OptionsSheetTest, TheDefaultHandlerIsWhatTheLinuxDesktopOpensCalendarsWit
       {"a hidden entry listed first", "", firstOf("hidden-calendar.desktop"), "", "hidden-calendar.desktop"},
       {"an entry whose TryExec is missing listed first", "", firstOf("no-try-exec.desktop"), "", ourId},
       {"an entry whose program is missing listed first", "", firstOf("no-program.desktop"), "", ourId},
+      {"an entry of a subfolder listed first", "", firstOf("kde-other.desktop"), "", "kde-other.desktop"},
+      {"an entry two subfolders down listed first", "", firstOf("kde-apps-other.desktop"), "",
+       "kde-apps-other.desktop"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -24,6 +24,7 @@
 #include "outside/xport50/VTimeZoneRules.h"
 #include "outside/xport50/ZoneCatalog.h"
 #include "platform/base/TimeZone.h"
+#include "platform/base/Utf.h"
 
 namespace skarn::xport {
 
@@ -706,6 +707,12 @@ VCalReadResult readCalendarText(std::string_view text, VCalReadSteps* steps) {
   };
   if (text.size() > kMaxCalendarBytes) return refuse(kVCalTooLarge, "The file is too large for a calendar.");
   if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  // Text behind a UTF-16 mark (of either byte order) is read as the same text in UTF-8.
+  std::string decoded;
+  if (const bool little = text.starts_with("\xFF\xFE"); little || text.starts_with("\xFE\xFF")) {
+    decoded = skarn::Utf::utf16BytesToUtf8(text.substr(2), !little);
+    text = decoded;
+  }
   if (text.find('\0') != std::string_view::npos) return refuse(kVCalMalformed, "The file holds binary data.");
   // Past the bound on entries, those that fit are read and the events left out are reported.
   size_t eventsLeftOut = 0;

@@ -91,6 +91,11 @@ fs::path PathMap::driveFolder(char driveLetter) {
 
 fs::path PathMap::toLinux(std::string_view windowsPath) {
   if (!windowsPath.empty() && windowsPath.front() == '/') {
+    // A Linux path: a backslash in it is a letter of a name when a file of that name is there.
+    std::error_code ec;
+    if (windowsPath.find('\\') != std::string_view::npos &&
+        fs::exists(fs::symlink_status(fs::path(windowsPath), ec)))
+      return fs::path(windowsPath);
     return appendLookingUp("/", normalise(splitNames(windowsPath), true));
   }
   if (hasDrive(windowsPath)) {

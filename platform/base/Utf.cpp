@@ -38,6 +38,17 @@ std::string Utf::utf16ToUtf8(std::u16string_view text) {
   return skarn::utf16ToUtf8(text);
 }
 
+std::string Utf::utf16BytesToUtf8(std::string_view bytes, bool bigEndian) {
+  std::u16string units;
+  units.reserve(bytes.size() / 2);
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto first = static_cast<unsigned char>(bytes[i]);
+    const auto second = static_cast<unsigned char>(bytes[i + 1]);
+    units.push_back(static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first));
+  }
+  return utf16ToUtf8(units);
+}
+
 std::u16string Utf::utf8ToUtf16(std::string_view text) {
   return skarn::utf8ToUtf16(text);
 }

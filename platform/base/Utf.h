@@ -12,6 +12,9 @@ class Utf {
  public:
   static std::string utf16ToUtf8(std::u16string_view text);
   static std::u16string utf8ToUtf16(std::string_view text);
+  // UTF-16 text held as bytes of the given order (true: big-endian) to UTF-8; a byte beyond the
+  // last whole pair is left out.
+  static std::string utf16BytesToUtf8(std::string_view bytes, bool bigEndian);
 
   // Length in bytes of the UTF-8 sequence that starts at text[pos] (1 for a stray byte),
   // never reaching past the end.

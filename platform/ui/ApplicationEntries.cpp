@@ -54,6 +54,20 @@ bool validId(std::string_view id) {
   return !id.empty() && id.find('/') == std::string_view::npos && id != "." && id != "..";
 }
 
+// The file of the id in one applications folder: the id is the file's path below the folder with
+// each "/" written "-", so "kde-other.desktop" is also kde/other.desktop. A file of the id's own
+// name comes first, then those of the fewest subfolders, the leftmost split first.
+std::optional<fs::path> fileOfId(const fs::path& folder, std::string_view id) {
+  std::error_code ec;
+  if (fs::exists(folder / id, ec)) return folder / id;
+  for (size_t dash = id.find('-'); dash != std::string_view::npos; dash = id.find('-', dash + 1)) {
+    const std::string_view sub = id.substr(0, dash);
+    if (sub == "." || sub == ".." || !fs::is_directory(folder / sub, ec)) continue;
+    if (std::optional<fs::path> file = fileOfId(folder / sub, id.substr(dash + 1))) return file;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 fs::path ApplicationEntries::userFolder() {
@@ -65,9 +79,8 @@ fs::path ApplicationEntries::userFolder() {
 
 std::optional<fs::path> ApplicationEntries::find(std::string_view id) {
   if (!validId(id)) return std::nullopt;
-  std::error_code ec;
   for (const fs::path& folder : dataFolders())
-    if (fs::exists(folder / "applications" / id, ec)) return folder / "applications" / id;
+    if (std::optional<fs::path> file = fileOfId(folder / "applications", id)) return file;
   return std::nullopt;
 }
 
@@ -78,11 +91,10 @@ namespace {
 // is given) can run.
 std::optional<DesktopEntry> startableEntry(std::string_view id) {
   if (!validId(id)) return std::nullopt;
-  std::error_code ec;
   for (const fs::path& folder : dataFolders()) {
-    const fs::path file = folder / "applications" / id;
-    if (!fs::exists(file, ec)) continue;
-    std::optional<DesktopEntry> entry = DesktopEntry::read(file);
+    const std::optional<fs::path> file = fileOfId(folder / "applications", id);
+    if (!file) continue;
+    std::optional<DesktopEntry> entry = DesktopEntry::read(*file);
     if (!entry || entry->value("Type") != "Application") continue;
     const std::string tryExec = entry->value("TryExec");
     if (!tryExec.empty() && !programNamed(tryExec)) continue;

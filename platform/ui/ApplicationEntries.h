@@ -1,7 +1,8 @@
 // The applications' menu entries where the Linux desktop finds them: the entry of an id (a file
 // name such as "app.desktop") is the file of that name in the "applications" folder of
 // $XDG_DATA_HOME (~/.local/share), else of the first folder of $XDG_DATA_DIRS
-// (/usr/local/share:/usr/share) that holds one.
+// (/usr/local/share:/usr/share) that holds one. A file in a subfolder has the id of its path below
+// "applications" with "-" for each "/" (kde/other.desktop is "kde-other.desktop").
 #pragma once
 
 #include <filesystem>

@@ -10,6 +10,7 @@
 #include "xferkit/CGetImportFields.h"
 #include "xferkit/TextCodecs.h"
 #include "xferkit/XferMessages.h"
+#include "xferkit/tests/NonTextFiles.h"
 #include "xferkit/tests/XferTestSupport.h"
 
 namespace {
@@ -88,13 +89,13 @@ TEST(ImportEncodings, ByteOrderMarksAreReadAsUnicodeText) {
        3,
        utf16File("one\r\ntwo\r\n", false, false),
        {{"one\r\ntwo"}}},
-      {"a lone surrogate and an odd last byte become replacement characters",
+      {"a lone surrogate becomes a replacement character, an odd last byte nothing",
        0,
        std::string("\xFF\xFE"
                    "a\x00,\x00\x00\xD8\r\x00\n\x00"
                    "b",
                    13),
-       {{"a", "\xEF\xBF\xBD"}, {"\xEF\xBF\xBD"}}},
+       {{"a", "\xEF\xBF\xBD"}}},
   };
   for (const Case& c : cases) {
     const CString path = xfertest::writeFile("C:\\Import\\unicode.txt", c.bytes);
@@ -443,20 +444,34 @@ TEST(ImportEncodings, RaggedRowsDigitCommasAndStrayQuotesUnderEitherType) {
   }
 }
 
+// A file read through the reader: the result, the records, the notices by line and their words.
+struct ReadCase {
+  std::string name;
+  int format;
+  std::string bytes;
+  ImpError result;
+  Rows expected;
+  std::vector<std::pair<ImportNotice::Kind, int>> notices;
+  std::string message;  // found in the notices as worded for the user
+};
+
+void expectRead(const ReadCase& c) {
+  const CString path = xfertest::writeFile("C:\\Import\\people.csv", c.bytes);
+  CGetImportFields engine(kAppAddress, c.format, DeviceABMap, CString(), path, kCategoryAll);
+  EXPECT_EQ(engine.LoadImportData(c.format, path), c.result) << c.name;
+  EXPECT_EQ(records(engine), c.expected) << c.name;
+  std::vector<std::pair<ImportNotice::Kind, int>> notices;
+  for (const ImportNotice& n : engine.GetReadNotices()) notices.emplace_back(n.kind, n.line);
+  EXPECT_EQ(notices, c.notices) << c.name;
+  const std::string words = CGetImportFields::DescribeNotices(engine.GetReadNotices()).str();
+  EXPECT_NE(words.find(c.message), std::string::npos) << c.name << ": " << words;
+}
+
 // What a read found wrong, by line: stray bytes in UTF-8 text (the file is still read), a quote
 // that never closes and a line longer than the import dialog can map (nothing read).
 TEST(ImportEncodings, ProblemsAreReportedWithTheirLines) {
-  struct Case {
-    const char* name;
-    int format;
-    std::string bytes;
-    ImpError result;
-    Rows expected;
-    std::vector<std::pair<ImportNotice::Kind, int>> notices;
-    const char* message;
-  };
   const std::string utf8 = "M\xC3\xBCller,J\xC3\xBCrgen\r\nG\xC3\xB6ssl,\xC3\x85sa\r\n";
-  const Case cases[] = {
+  const ReadCase cases[] = {
       {"a stray byte on line 3",
        0,
        utf8 + "Ba\xFF,Zo\xC3\xAB\r\n",
@@ -497,18 +512,111 @@ TEST(ImportEncodings, ProblemsAreReportedWithTheirLines) {
        {},
        ""},
   };
-  for (const Case& c : cases) {
-    const CString path = xfertest::writeFile("C:\\Import\\people.csv", c.bytes);
-    CGetImportFields engine(kAppAddress, c.format, DeviceABMap, CString(), path, kCategoryAll);
-    EXPECT_EQ(engine.LoadImportData(c.format, path), c.result) << c.name;
-    EXPECT_EQ(records(engine), c.expected) << c.name;
-    std::vector<std::pair<ImportNotice::Kind, int>> notices;
-    for (const ImportNotice& n : engine.GetReadNotices()) notices.emplace_back(n.kind, n.line);
-    EXPECT_EQ(notices, c.notices) << c.name;
-    EXPECT_NE(CGetImportFields::DescribeNotices(engine.GetReadNotices()).str().find(c.message),
-              std::string::npos)
-        << c.name << ": " << CGetImportFields::DescribeNotices(engine.GetReadNotices()).str();
-  }
+  for (const ReadCase& c : cases) expectRead(c);
+}
+
+// Files as other programs write them, each read as written or refused with its reason: UTF-16
+// without a mark in scripts with hardly a character below U+0100 (and characters such as U+4E00,
+// U+B300 and U+AC00 that put their zero byte on the other side), a stray byte behind a UTF-8 mark,
+// NUL bytes in a value and as padding behind the end mark, UTF-16 of odd length, and files that
+// are no text at all.
+TEST(ImportEncodings, FilesAreReadAsWrittenOrRefusedWithTheirReason) {
+  const std::string japanese = "名前,住所\r\n山田一郎,東京都千代田区一番町\r\n";
+  const Rows japaneseRows = {{"名前", "住所"}, {"山田一郎", "東京都千代田区一番町"}};
+  const std::string korean = "이름,주소\r\n김대가,서울시 강남구\r\n";
+  const Rows koreanRows = {{"이름", "주소"}, {"김대가", "서울시 강남구"}};
+  const std::string people = "Lee,Kim\r\nCole,Cy\r\n";
+  const Rows peopleRows = {{"Lee", "Kim"}, {"Cole", "Cy"}};
+  std::vector<ReadCase> cases = {
+      {"Japanese, UTF-16 little-endian without a mark",
+       0,
+       utf16File(japanese, false, false),
+       IMP_OK,
+       japaneseRows,
+       {},
+       ""},
+      {"Japanese, UTF-16 big-endian without a mark",
+       1,
+       utf16File(japanese, true, false),
+       IMP_OK,
+       japaneseRows,
+       {},
+       ""},
+      {"Korean, UTF-16 little-endian without a mark",
+       0,
+       utf16File(korean, false, false),
+       IMP_OK,
+       koreanRows,
+       {},
+       ""},
+      {"Korean, UTF-16 big-endian without a mark",
+       1,
+       utf16File(korean, true, false),
+       IMP_OK,
+       koreanRows,
+       {},
+       ""},
+      {"a one-line Japanese memo, UTF-16 without a mark",
+       3,
+       utf16File("今日は一日中雨でした。\r\n", false, false),
+       IMP_OK,
+       {{"今日は一日中雨でした。"}},
+       {},
+       ""},
+      {"a stray byte behind a UTF-8 mark",
+       0,
+       "\xEF\xBB\xBFName,Ort\r\nM\xFCller,K\xC3\xB6ln\r\n",
+       IMP_OK,
+       {{"Name", "Ort"}, {"M\xEF\xBF\xBDller", "K\xC3\xB6ln"}},
+       {{ImportNotice::StrayByte, 2}},
+       "Line 2: a byte that is not UTF-8 text was replaced by \xEF\xBF\xBD."},
+      {"a NUL inside a value",
+       0,
+       std::string("Hans,Meier\r\nHa\0ns,Vogt\r\n", 24),
+       IMP_OK,
+       {{"Hans", "Meier"}, {"Hans", "Vogt"}},
+       {},
+       ""},
+      {"a NUL before a separator, where one zero byte would make a UTF-16 comma",
+       0,
+       std::string("Lee,Kim\r\nHan\0,Vogt\r\n", 21),
+       IMP_OK,
+       {{"Lee", "Kim"}, {"Han", "Vogt"}},
+       {},
+       ""},
+      {"a TAB file padded by NULs behind its end mark, chosen as comma",
+       0,
+       "Lee\tKim\r\nCole\tCy\r\n\x1A" + std::string(100, '\0'),
+       IMP_OK,
+       peopleRows,
+       {},
+       ""},
+      {"NUL padding without an end mark", 0, people + std::string(7, '\0'), IMP_OK, peopleRows, {}, ""},
+      {"UTF-16 with a mark and a byte more, chosen as TAB",
+       1,
+       utf16File(people, false) + "x",
+       IMP_OK,
+       peopleRows,
+       {{ImportNotice::OddByte, 3}},
+       "Line 3: a byte beyond the last whole UTF-16 character was left out."},
+      {"UTF-16 without a mark and a byte more",
+       0,
+       utf16File(people, true, false) + "\n",
+       IMP_OK,
+       peopleRows,
+       {{ImportNotice::OddByte, 3}},
+       "Line 3: a byte beyond the last whole UTF-16 character was left out."},
+  };
+  for (const xfertest::NonTextFile& file : xfertest::nonTextFiles())
+    for (const int format : {0, 1, 3})
+      cases.push_back({std::string(file.name) + " as format " + std::to_string(format),
+                       format,
+                       file.bytes,
+                       IMP_BAD_DATA,
+                       {},
+                       {{ImportNotice::BinaryData, 0}},
+                       "The file holds binary data."});
+  for (const ReadCase& c : cases) expectRead(c);
 }
 
 class StoredText : public ::testing::Test {

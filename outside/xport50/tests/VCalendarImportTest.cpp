@@ -639,6 +639,43 @@ TEST(VCalendarImport, FoldedQuotedPrintableValuesAreReadWhole) {
   }
 }
 
+// A calendar is read as its program wrote it: UTF-8 with or without a mark, or UTF-16 of either
+// byte order behind its mark (a byte beyond the last whole pair left out).
+TEST(VCalendarImport, ACalendarIsReadInUtf8AndInUtf16BehindAMark) {
+  const std::u16string calendar =
+      u"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Example Corp.//Test//EN\r\nBEGIN:VEVENT\r\n"
+      u"UID:x@example.com\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20260106T090000Z\r\n"
+      u"SUMMARY:Caf\u00E9 \u4F1A\u8B70 \U0001F600\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+  const auto bytesOf = [&](bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : calendar) {
+      const char high = static_cast<char>(unit >> 8);
+      const char low = static_cast<char>(unit & 0xFF);
+      bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+  };
+  const std::string utf8 = calendarWith(
+      "DTSTART:20260106T090000Z\r\nSUMMARY:Caf\xC3\xA9 \xE4\xBC\x9A\xE8\xAD\xB0 \xF0\x9F\x98\x80\r\n");
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"UTF-8", utf8},
+      {"UTF-8 behind its mark", "\xEF\xBB\xBF" + utf8},
+      {"UTF-16 little-endian behind its mark", bytesOf(false)},
+      {"UTF-16 big-endian behind its mark", bytesOf(true)},
+      {"UTF-16 little-endian and a byte more", bytesOf(false) + "x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTuvoVCalendar reader;
+    ASSERT_EQ(0, reader.ReadText(c.bytes)) << reader.GetErrorText().GetString();
+    ASSERT_EQ(1, reader.GetEventCount());
+    EXPECT_EQ("Caf\xC3\xA9 \xE4\xBC\x9A\xE8\xAD\xB0 \xF0\x9F\x98\x80", reader.events()[0].summary);
+  }
+}
+
 // A vCalendar's TZ and DAYLIGHT say the file's clock: local times in summer take the daylight
 // offset, and a tz zone that keeps that clock holds the repeats (the desktop's own here).
 TEST(VCalendarImport, VCalendarTzWithDaylightIsHonoured) {

@@ -52,6 +52,24 @@ TEST(PathMap, FindsExistingNamesInAnotherLetterCase) {
   EXPECT_EQ(PathMap::toLinux("C:\\data\\USER1\\New\\Todo.dat"), c / "Data/User1/New/Todo.dat");
 }
 
+// A Linux path whose name holds a backslash names that file when it is there; where nothing has
+// that name, the backslash separates folders as in any other path.
+TEST(PathMap, ABackslashInALinuxPathIsALetterOfAnExistingName) {
+  const fs::path home = skarn::testing::TestHome::current()->path();
+  fs::create_directories(home / "back");
+  std::ofstream(home / "back\\slash.ics") << "x";
+  std::ofstream(home / "back" / "other.ics") << "x";
+  struct Case {
+    std::string given;
+    fs::path found;
+  } cases[] = {
+      {(home / "back\\slash.ics").string(), home / "back\\slash.ics"},
+      {(home / "back\\other.ics").string(), home / "back" / "other.ics"},
+      {(home / "back\\gone.ics").string(), home / "back" / "gone.ics"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PathMap::toLinux(c.given), c.found) << c.given;
+}
+
 TEST(AtomicFile, ReplacesWholeOrLeavesTheOldFile) {
   fs::path target = skarn::testing::TestHome::current()->path() / "file.txt";
   ASSERT_TRUE(skarn::AtomicFile::write(target, "old"));
