@@ -43,7 +43,7 @@ bool CActionNotifyWindow::CreateNotification(CAlarmAddinEntry* entry) {
 }
 
 void CActionNotifyWindow::OnAlarmFired(DWORD taskId) {
-  std::optional<CAlarmEvent> event = m_manager->FindEventByTask(taskId);
+  std::optional<CAlarmEvent> event = m_manager->TakeDueEvent(taskId);
   if (!event) return;
   AlertTrace("AlertApp: Alarm Triggered. AppID: %d Key = %d.\n", static_cast<int>(event->idApp),
              static_cast<int>(event->idKey));
