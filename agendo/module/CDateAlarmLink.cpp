@@ -102,6 +102,38 @@ void StoreEntries(std::vector<CDateAlarmEntry>& found, DateAlarmEntryTable& entr
   }
 }
 
+// Entries that rang and have left the table since (a user dropped, a record changed, the table's
+// times moved): a reload that finds the same record's alarm due again does not hand it twice.
+std::vector<CDateAlarmEntry>& RungEntries() {
+  static std::vector<CDateAlarmEntry> rung;
+  return rung;
+}
+
+void RememberIfRung(const CDateAlarmEntry& entry) {
+  if (entry.rung) RungEntries().push_back(entry);
+}
+
+// Takes the earliest remembered rung alarm of the entry's record and user.
+bool TakeRung(const CDateAlarmEntry& entry) {
+  auto& rung = RungEntries();
+  auto earliest = rung.end();
+  for (auto it = rung.begin(); it != rung.end(); ++it)
+    if (it->record == entry.record && SameUser(it->user, entry.user) &&
+        (earliest == rung.end() || it->alarmTime < earliest->alarmTime))
+      earliest = it;
+  if (earliest == rung.end()) return false;
+  rung.erase(earliest);
+  return true;
+}
+
+// A zone change moves an alarm by a day at most: what rang before that is no longer asked for.
+void ForgetRungBefore(LONG start) {
+  constexpr LONG kLongestShift = 2 * 86400;
+  std::erase_if(RungEntries(), [&](const CDateAlarmEntry& e) {
+    return static_cast<__int64>(e.alarmTime) < static_cast<__int64>(start) - kLongestShift;
+  });
+}
+
 }  // namespace
 
 DateAlarmEntryTable& DateAlarmEntries() {
@@ -159,15 +191,23 @@ STDMETHODIMP CDesktopDateAlarmAddin::LoadEvents(BSTR sUser, LONG dwStartDate, LO
     DateAlarmTraceLine("*** LoadEvents (%s) failed.\n", user.GetString());
     return S_OK;
   }
-  for (const auto& [key, entry] : added) HandToAlertApp(entry);
+  // The application chose the window: what is already due in it rings late, as at a start.
+  ForgetRungBefore(dwStartDate);
+  for (auto& [key, entry] : added) HandReloadedEntry(DateAlarmEntries()[key]);
   return S_OK;
 }
 
 STDMETHODIMP CDesktopDateAlarmAddin::OnDropUser(BSTR sUser) {
   const CString user = Narrow(sUser);
   auto& entries = DateAlarmEntries();
-  for (auto it = entries.begin(); it != entries.end();)
-    it = SameUser(it->second.user, user) ? entries.erase(it) : std::next(it);
+  for (auto it = entries.begin(); it != entries.end();) {
+    if (!SameUser(it->second.user, user)) {
+      ++it;
+      continue;
+    }
+    RememberIfRung(it->second);
+    it = entries.erase(it);
+  }
   return S_OK;
 }
 
@@ -230,7 +270,7 @@ BOOL CDesktopDateAlarmAddin::ResyncTable() {
   for (LONG key : gone) RemoveEntry(key);
   DateAlarmEntryTable added;
   StoreEntries(fresh, entries, &added);
-  for (const auto& [key, entry] : added) HandToAlertApp(entry);
+  for (auto& [key, entry] : added) HandReloadedEntry(entries[key]);
   return result;
 }
 
@@ -242,10 +282,21 @@ void CDesktopDateAlarmAddin::HandToAlertApp(const CDateAlarmEntry& entry) {
   m_pData->AddEvent(m_idSource, entry.key, user, entry.alarmTime);
 }
 
+void CDesktopDateAlarmAddin::HandReloadedEntry(CDateAlarmEntry& entry) {
+  if (!m_pData) return;
+  if (static_cast<__int64>(entry.alarmTime) < _time64(nullptr) && TakeRung(entry)) {
+    entry.rung = TRUE;
+    return;
+  }
+  CComBSTR user(entry.user.GetString());
+  m_pData->AddEvent(m_idSource, entry.key, user, entry.alarmTime);
+}
+
 BOOL CDesktopDateAlarmAddin::RemoveEntry(LONG key) {
   auto& entries = DateAlarmEntries();
   auto it = entries.find(key);
   if (it == entries.end()) return FALSE;
+  RememberIfRung(it->second);
   if (m_pData) m_pData->RemoveEvent(m_idSource, key);
   entries.erase(key);
   return TRUE;
@@ -257,6 +308,7 @@ STDMETHODIMP CDesktopDateAlarmNotify::OnAlarmEvent(LONG, LONG idKey, BSTR, IUnkn
   auto& entries = DateAlarmEntries();
   auto it = entries.find(idKey);
   if (it == entries.end() || !pUnk) return S_OK;
+  it->second.rung = TRUE;
   const CDateAlarmEntry entry = it->second;
   IAlarmFeedback* feedback = nullptr;
   if (FAILED(pUnk->QueryInterface(IAlarmFeedback::kIID, reinterpret_cast<void**>(&feedback))) || !feedback)
@@ -483,7 +535,8 @@ void CDateAlarmLink::RelinkTable(CDateTable* table) {
   if (!IsConnected() || !m_pAddinObject || m_pAddinObject->GetUser().IsEmpty() || !table) return;
   DateAlarmTraceLine("Agendo: Relinking %s.\n", m_pAddinObject->GetUser().GetString());
   m_pAddinObject->SetUser(m_pAddinObject->GetUser(), table);
-  // Alarms already due in the new table are not handed late, as for an event added now.
+  // Events added from now on hand over only what is still ahead; the resync itself hands the alarms
+  // that the new times make due at once, so that they ring late rather than never.
   m_nLoadMode = 1;
   m_pAddinObject->ResyncTable();
 }

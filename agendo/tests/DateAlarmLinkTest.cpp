@@ -11,6 +11,7 @@
 #include "agendo/tests/AgendoFakes.h"
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tuvoui/Profile.h"
+#include "platform/base/Clock.h"
 #include "platform/com/Bstr.h"
 
 // The test program's COM module (the alarm link's objects count on it, as on the module's in Agendo.dll).
@@ -459,6 +460,72 @@ TEST_F(DateAlarmLinkTest, TheNotificationGivesTheEntrysTextAndIgnoresUnknownKeys
   EXPECT_TRUE(feedback.text.empty());
   notify->Release();
   link->HandleUserChange("", nullptr);
+}
+
+// A reload that comes after an alarm's instant hands that alarm, already due, so that it rings late;
+// the alarm that rang before the reload is not handed again. The reload comes from the application
+// (it dropped the user and asks for the window again: a time change, the source registered again),
+// or from the Date Book itself after the zone moved its events (here twenty minutes earlier).
+TEST_F(DateAlarmLinkTest, AReloadAfterAnAlarmsInstantHandsItButNotWhatRang) {
+  enum class Reload { applicationAsksAgain, zoneMovedTheEvents };
+  struct ClockBack {
+    ~ClockBack() { skarn::Clock::useRealTime(); }
+  } clockBack;
+  // An alarmed one-hour event at the given time (GMT), alarm 5 minutes before, under a record id.
+  auto addEvent = [](CDateTable& to, DWORD id, const char* text, __int64 start) {
+    CDateRecord record(&to);
+    to.AppendRecord(&record, id);
+    record.SetField(eDateStart, start);
+    record.SetField(eDateEnd, start + 3600);
+    record.SetSummary(text);
+    record.SetBool(eDateAlarm, TRUE);
+    record.SetField(eDateAlarmAdvance, 5);
+    record.SetAlarmAdvUnit(0);
+  };
+  auto keyOf = [](DWORD record) {
+    for (const auto& [key, entry] : DateAlarmEntries())
+      if (entry.record == record && entry.user == "Ann") return key;
+    return LONG(-1);
+  };
+  DWORD ids = 100;  // each row its own records
+  for (Reload reload : {Reload::applicationAsksAgain, Reload::zoneMovedTheEvents}) {
+    SCOPED_TRACE(reload == Reload::applicationAsksAgain ? "the application asks again" : "the zone moved");
+    const DWORD rang = ++ids, missed = ++ids;
+    link = std::make_unique<CDateAlarmLink>();
+    recorder.calls.clear();
+    appWasRunning = true;  // the user is added from now on, as after a user change
+    skarn::Clock::setVirtual(Gmt(2030, 1, 2, 10, 30) * 1000);
+    CDateTable own;
+    addEvent(own, rang, "Rang", Gmt(2030, 1, 2, 10));      // alarm 09:55
+    addEvent(own, missed, "Missed", Gmt(2030, 1, 2, 11));  // alarm 10:55
+    ASSERT_EQ(link->Connect(), S_OK);
+    ASSERT_EQ(link->RegisterAddin(), S_OK);
+    link->HandleUserChange("Ann", &own);
+    CComObject<CDesktopDateAlarmNotify>* notify = nullptr;
+    ASSERT_EQ(CComObject<CDesktopDateAlarmNotify>::CreateInstance(&notify), S_OK);
+    notify->AddRef();
+    FakeFeedback feedback;
+    notify->OnAlarmEvent(DATE_ALARM_SOURCE_ID, keyOf(rang), CComBSTR("Ann"), &feedback);
+    notify->Release();
+    ASSERT_NE(feedback.text.find("Rang"), std::string::npos);
+
+    // Nothing reloads until after the second alarm's instant.
+    skarn::Clock::setVirtual(Gmt(2030, 1, 2, 11, 30) * 1000);
+    recorder.calls.clear();
+    CDateTable moved;
+    if (reload == Reload::applicationAsksAgain) {
+      recorder.addin->OnDropUser(CComBSTR("Ann"));
+      LONG loaded = 0;
+      recorder.addin->LoadEvents(CComBSTR("Ann"), recorder.windowStart, recorder.windowEnd, &loaded);
+    } else {
+      addEvent(moved, rang, "Rang", Gmt(2030, 1, 2, 10) - 1200);
+      addEvent(moved, missed, "Missed", Gmt(2030, 1, 2, 11) - 1200);
+      link->RelinkTable(&moved);
+    }
+    EXPECT_EQ(Calls("AddEvent"),
+              std::vector<std::string>{"AddEvent 1065 " + std::to_string(keyOf(missed)) + " Ann"});
+    link->HandleUserChange("", nullptr);
+  }
 }
 
 }  // namespace
