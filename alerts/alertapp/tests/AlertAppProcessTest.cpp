@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -40,6 +41,7 @@
 #include "platform/com/RegistryAccess.h"
 #include "platform/ui/DesktopEntry.h"
 #include "platform/ui/UI.h"
+#include "testing/AlarmApplication.h"
 #include "testing/MessagePump.h"
 #include "testing/TestHome.h"
 #include "testing/fakes/deskapp/TestHost.h"
@@ -94,12 +96,29 @@ class AlertAppProcess : public ::testing::Test {
       PostMessage(tray, WM_COMMAND, ID_TRAY_EXIT, 0);
       WaitForEnd(pid);
     }
+    // Whatever a failed step left running is ended here, before the objects it may still call
+    // (kept by the fixture) go: a failure ends as a failure, not as a crash of the test program.
+    if (!skarn::testing::EndAlarmApplications())
+      skarn::testing::LeftProcesses::end(skarn::testing::RunningAlarmApplications());
+    // After a failure a reference may be left in COM's tables: the kept objects then stay alive.
+    if (HasFailure()) s_keptAfterFailure.insert(s_keptAfterFailure.end(), m_kept.begin(), m_kept.end());
+    m_kept.clear();
     CoFreeUnusedLibraries();
     if (m_source) FreeLibrary(m_source);
     FreeLibrary(m_service);
     CoUninitialize();
   }
   void SetUpTheOutsideSourcesLunch(DWORD now);
+  // An object of this process handed to AlertApp: it lives until AlertApp has ended, whatever step
+  // of the test failed.
+  template <class T>
+  T& Keep() {
+    auto object = std::make_shared<T>();
+    m_kept.push_back(object);
+    return *object;
+  }
+  std::vector<std::shared_ptr<void>> m_kept;
+  static inline std::vector<std::shared_ptr<void>> s_keptAfterFailure;
   HMODULE m_service = nullptr;
   HMODULE m_source = nullptr;
 };
@@ -498,7 +517,7 @@ class ReconnectingSource final : public Fake<IAlarmAddin> {
 
 TEST_F(AlertAppProcess, AnActivationWhileTheApplicationClosesStartsANewCopy) {
   ASSERT_EQ(RunAlertApp("/RegServer"), 0);
-  ReconnectingSource source;
+  ReconnectingSource& source = Keep<ReconnectingSource>();
   CComPtr<IAlertApplication> app;
   ASSERT_EQ(CoCreateInstance(CLSID_AlertApplication, nullptr, CLSCTX_LOCAL_SERVER, IAlertApplication::kIID,
                              reinterpret_cast<void**>(&app)),
@@ -525,7 +544,7 @@ TEST_F(AlertAppProcess, AnActivationWhileTheApplicationClosesStartsANewCopy) {
 }
 
 // What the Date Book's notification object does: hands the alarm's text back.
-class Notification : public Fake<IAlarmNotification> {
+class Notification final : public Fake<IAlarmNotification> {
  public:
   STDMETHODIMP OnAlarmEvent(LONG idApp, LONG idKey, BSTR user, IUnknown* feedbackUnknown) override {
     ++calls;
@@ -548,9 +567,9 @@ TEST_F(AlertAppProcess, AnAlarmFiresInAlertAppAndGoesToTheDesktop) {
   ASSERT_EQ(RunAlertApp("/RegServer"), 0);
   skarn::testing::TestHost desktop;
 
-  FakeSource source;
+  FakeSource& source = Keep<FakeSource>();
   source.m_alarms = {{"Ann", 7, now - 60}};
-  Notification notification;
+  Notification& notification = Keep<Notification>();
   notification.start = static_cast<LONG>(now + 300);
   {
     CComPtr<IAlertApplication> app;
