@@ -13,7 +13,7 @@ struct CAlarmEvent {
   std::string user;
   DWORD dueTime = 0;   // seconds since 1970 GMT
   DWORD taskId = 0;    // identifies the record while it exists
-  bool fired = false;  // its task fell due
+  bool fired = false;  // its alarm rang
 };
 
 struct CAlarmAddinUser {

@@ -137,14 +137,14 @@ std::optional<CAlarmEvent> CAlarmManager::FindEventByTask(DWORD taskId) const {
   return std::nullopt;
 }
 
-std::optional<CAlarmEvent> CAlarmManager::TakeDueEvent(DWORD taskId) {
+void CAlarmManager::NoteAlarmRung(const CAlarmEvent& event) {
   std::lock_guard lock(m_eventLock);
   for (CAlarmEvent& e : m_events)
-    if (e.taskId == taskId) {
+    if (e.taskId == event.taskId) {
       e.fired = true;
-      return e;
+      return;
     }
-  return std::nullopt;
+  m_rung.push_back({event.user, event.dueTime});
 }
 
 std::vector<CAlarmEvent> CAlarmManager::Events() const {

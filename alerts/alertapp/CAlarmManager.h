@@ -42,8 +42,9 @@ class CAlarmManager {
   HRESULT AddEvent(LONG idApp, LONG idKey, const std::string& user, DWORD dueTime);
   HRESULT RemoveEvent(LONG idApp, LONG idKey);
   std::optional<CAlarmEvent> FindEventByTask(DWORD taskId) const;
-  // The event of a task that fell due, marked as fired (action-notify thread).
-  std::optional<CAlarmEvent> TakeDueEvent(DWORD taskId);
+  // The event's alarm rang (action-notify thread): it is marked so, or, when it has left the table
+  // meanwhile, remembered as rung.
+  void NoteAlarmRung(const CAlarmEvent& event);
   std::vector<CAlarmEvent> Events() const;
 
   // Registry.
