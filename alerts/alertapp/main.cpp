@@ -65,10 +65,11 @@ int main(int argc, char** argv) {
   // later start handing over to it. A registration writes the registry only and needs none; without
   // a display it prints what its message box would say, as nobody could answer the box.
   std::string why;
-  const bool shown = DisplayToShowOn(&why);
-  if (FindRegistrationSwitch(commandLine) != RegistrationSwitch::None) {
-    if (!shown) theApp.SetRegistrationReport(PrintRegistration);
-  } else if (!shown) {
+  const RegistrationSwitch registration = FindRegistrationSwitch(commandLine);
+  const bool verbose =
+      registration == RegistrationSwitch::RegVerbose || registration == RegistrationSwitch::UnregVerbose;
+  if (verbose && !DisplayToShowOn(&why)) theApp.SetRegistrationReport(PrintRegistration);
+  if (registration == RegistrationSwitch::None && !DisplayToShowOn(&why)) {
     std::fprintf(stderr, "AlertApp cannot start: %s\n", why.c_str());
     return 1;
   }
