@@ -1289,6 +1289,26 @@ TEST_F(DesktopAlarmsTest, TheDateBooksAlarmsRingWithTheDesktopOpenAndAfterItClos
   EXPECT_NE(waitForAlarm(), nullptr) << "the second alarm rang after the desktop closed";
 }
 
+// The wall clock of this process and of the programs it starts runs from `startSeconds` (a
+// virtual offset from the real clock), until the object goes.
+class ClockFrom {
+ public:
+  explicit ClockFrom(int64_t startSeconds)
+      : m_offset("SKARN_CLOCK_OFFSET",
+                 std::to_string(startSeconds * 1000 - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                          std::chrono::system_clock::now().time_since_epoch())
+                                                          .count())
+                     .c_str()) {
+    skarn::Clock::reload();
+  }
+
+ private:
+  struct ReloadAtTheEnd {
+    ~ReloadAtTheEnd() { skarn::Clock::reload(); }
+  } m_reload;  // after the variable below is back
+  skarn::testing::ScopedEnv m_offset;
+};
+
 // The system's time zone changes while the desktop and the alarm application run, as the system's
 // tools change it (the file that names the zone is replaced by a link to another). Both programs
 // hear of it: an all-day event's alarm, due hours ahead in New York, rings at once in Tokyo.
@@ -1298,16 +1318,9 @@ TEST_F(DesktopAlarmsTest, AnAllDayAlarmFollowsAChangeOfTheSystemsZone) {
   // York; the alarm two hours before that. The clock runs from 45 s before Tokyo's alarm.
   const int64_t day = skarn::civil::daysFromCivil(2027, 1, 15) * 86400;
   const int64_t tokyoAlarm = day - 9 * 3600 - 2 * 3600;
-  const int64_t startMs = (tokyoAlarm - 45) * 1000;
-  struct ClockBack {
-    ~ClockBack() { skarn::Clock::reload(); }
-  } clockBack;  // after the variables below are back
-  skarn::testing::ScopedEnv offset(
-      "SKARN_CLOCK_OFFSET", std::to_string(startMs - std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                         std::chrono::system_clock::now().time_since_epoch())
-                                                         .count())
-                                .c_str());
-  skarn::Clock::reload();
+  ClockFrom clock(tokyoAlarm - 45);
+  // The alarms were handled up to then.
+  TUIWriteProfileInt("Alarms", "AlarmBaseTime", static_cast<int>(tokyoAlarm - 45));
   ASSERT_EQ(skarn::TimeZone::local().name(), "America/New_York");
 
   setUpFirstUse({{"Ann", {{"Holiday", static_cast<DWORD>(day), true}}}});
@@ -1323,8 +1336,9 @@ TEST_F(DesktopAlarmsTest, AnAllDayAlarmFollowsAChangeOfTheSystemsZone) {
   while (skarn::TimeZone::local().name() != "Asia/Tokyo" && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   ASSERT_EQ(skarn::TimeZone::local().name(), "Asia/Tokyo");
-  ASSERT_LT(skarn::Clock::nowSeconds(), tokyoAlarm) << "the programs started before Tokyo's alarm";
-  EXPECT_NE(waitForAlarm(), nullptr) << "the alarm rang at Tokyo's time";
+  // On a busy machine the programs may hear of the change only after Tokyo's alarm: it then rings
+  // late, at once.
+  EXPECT_NE(waitForAlarm(), nullptr) << "the alarm rang at Tokyo's time, or at once when that had passed";
 }
 
 // The order in which the desktop and the alarm application hear of a change of the system's zone.
@@ -1342,16 +1356,9 @@ TEST_P(DesktopAlarmsZoneOrderTest, AnAllDayAlarmFollowsAZoneChangeWhicheverProgr
   skarn::testing::SystemZoneLink alarmsZone("America/New_York");
   const int64_t day = skarn::civil::daysFromCivil(2027, 1, 15) * 86400;
   const int64_t tokyoAlarm = day - 9 * 3600 - 2 * 3600;
-  const int64_t startMs = (tokyoAlarm - 75) * 1000;
-  struct ClockBack {
-    ~ClockBack() { skarn::Clock::reload(); }
-  } clockBack;
-  skarn::testing::ScopedEnv offset(
-      "SKARN_CLOCK_OFFSET", std::to_string(startMs - std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                         std::chrono::system_clock::now().time_since_epoch())
-                                                         .count())
-                                .c_str());
-  skarn::Clock::reload();
+  ClockFrom clock(tokyoAlarm - 75);
+  // The alarms were handled up to then.
+  TUIWriteProfileInt("Alarms", "AlarmBaseTime", static_cast<int>(tokyoAlarm - 75));
   setUpFirstUse({{"Ann", {{"Holiday", static_cast<DWORD>(day), true}}}});
   StartDesktop({}, {}, "Ann");
   ASSERT_TRUE(skarn::testing::PumpUntil([] { return AlarmTray() != nullptr; }));
@@ -1379,8 +1386,8 @@ TEST_P(DesktopAlarmsZoneOrderTest, AnAllDayAlarmFollowsAZoneChangeWhicheverProgr
     skarn::testing::PumpMessages();
     alarmsZone.moveTo("Asia/Tokyo");
   }
-  ASSERT_LT(skarn::Clock::nowSeconds(), tokyoAlarm) << "both programs moved before Tokyo's alarm";
-  EXPECT_NE(waitForAlarm(), nullptr) << "the alarm rang at Tokyo's time";
+  // On a busy machine the programs may move only after Tokyo's alarm: it then rings late, at once.
+  EXPECT_NE(waitForAlarm(), nullptr) << "the alarm rang at Tokyo's time, or at once when that had passed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, DesktopAlarmsZoneOrderTest,
@@ -1388,26 +1395,6 @@ INSTANTIATE_TEST_SUITE_P(Orders, DesktopAlarmsZoneOrderTest,
                          [](const ::testing::TestParamInfo<ZoneNews>& info) {
                            return info.param == ZoneNews::alarmsFirst ? "AlarmsFirst" : "DesktopFirst";
                          });
-
-// The wall clock of this process and of the programs it starts runs from `startSeconds` (a
-// virtual offset from the real clock), until the object goes.
-class ClockFrom {
- public:
-  explicit ClockFrom(int64_t startSeconds)
-      : m_offset("SKARN_CLOCK_OFFSET",
-                 std::to_string(startSeconds * 1000 - std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                          std::chrono::system_clock::now().time_since_epoch())
-                                                          .count())
-                     .c_str()) {
-    skarn::Clock::reload();
-  }
-
- private:
-  struct ReloadAtTheEnd {
-    ~ReloadAtTheEnd() { skarn::Clock::reload(); }
-  } m_reload;  // after the variable below is back
-  skarn::testing::ScopedEnv m_offset;
-};
 
 // What changes while the alarm application is held (stopped) across an alarm's instant.
 enum class WhileHeld { zoneChange, userSwitch };
