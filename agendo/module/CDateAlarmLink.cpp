@@ -7,6 +7,7 @@
 #include "agendo/data/AgendoGlobals.h"
 #include "agendo/data/OccurrenceExpansion.h"
 #include "outside/tuvoui/Profile.h"
+#include "outside/tuvoutility/CTimeTz.h"
 #include "platform/base/PrivateProfile.h"
 #include "platform/com/Bstr.h"
 #include "platform/ui/WinUser.h"
@@ -51,6 +52,15 @@ bool SameAlarm(const CDateAlarmEntry& a, const CDateAlarmEntry& b) {
 
 LONG g_nextKey = 0;
 
+// A time as the local clock shows it, year to minute, as one number.
+__int64 LocalClockStamp(__int64 time) {
+  const CTimeTz local(time);
+  return (((static_cast<__int64>(local.GetYear()) * 13 + local.GetMonth()) * 32 + local.GetDay()) * 24 +
+          local.GetHour()) *
+             60 +
+         local.GetMinute();
+}
+
 // The walk's state: the entries an occurrence makes in [start, end).
 struct EntryWalk {
   CString user;
@@ -70,6 +80,7 @@ void CollectAlarm(CDateRecord* record, OccurrenceTimes* times, void* context) {
   entry.start = static_cast<LONG>(times->start);
   entry.end = static_cast<LONG>(times->end);
   entry.alarmTime = alarm;
+  entry.localStart = LocalClockStamp(times->start);
   entry.isPrivate = record->IsTrue(eDatePrivate);
   entry.user = walk->user;
   walk->found.push_back(entry);
@@ -113,16 +124,14 @@ void RememberIfRung(const CDateAlarmEntry& entry) {
   if (entry.rung) RungEntries().push_back(entry);
 }
 
-// Takes the earliest remembered rung alarm of the entry's record and user.
+// Takes the remembered rung alarm of the same occurrence (record, user, start on the local clock).
 bool TakeRung(const CDateAlarmEntry& entry) {
   auto& rung = RungEntries();
-  auto earliest = rung.end();
-  for (auto it = rung.begin(); it != rung.end(); ++it)
-    if (it->record == entry.record && SameUser(it->user, entry.user) &&
-        (earliest == rung.end() || it->alarmTime < earliest->alarmTime))
-      earliest = it;
-  if (earliest == rung.end()) return false;
-  rung.erase(earliest);
+  auto same = std::find_if(rung.begin(), rung.end(), [&](const CDateAlarmEntry& r) {
+    return r.record == entry.record && r.localStart == entry.localStart && SameUser(r.user, entry.user);
+  });
+  if (same == rung.end()) return false;
+  rung.erase(same);
   return true;
 }
 
@@ -419,6 +428,8 @@ void CDateAlarmLink::RevokeAddin() {
 }
 
 void CDateAlarmLink::Disconnect() {
+  // What rang belongs to the application connected until now.
+  RungEntries().clear();
   IAlarmAddinController* controller = m_pController;
   IAlertApplication* app = m_pApp;
   m_pController = nullptr;

@@ -39,6 +39,9 @@ struct CDateAlarmEntry {
   LONG key = 0;
   CString user;
   BOOL rung = FALSE;  // the application asked for its text: it rang
+  // The occurrence's start as the local clock showed it when the entry was made (year to minute):
+  // the same occurrence keeps it when a zone change moves its start.
+  __int64 localStart = 0;
 };
 
 using DateAlarmEntryTable = std::map<LONG, CDateAlarmEntry>;
