@@ -7,6 +7,7 @@
 #include "agendo/data/AgendoGlobals.h"
 #include "agendo/data/OccurrenceExpansion.h"
 #include "outside/tuvoui/Profile.h"
+#include "outside/tuvoutility/CTimeTz.h"
 #include "platform/base/PrivateProfile.h"
 #include "platform/com/Bstr.h"
 #include "platform/ui/WinUser.h"
@@ -51,6 +52,15 @@ bool SameAlarm(const CDateAlarmEntry& a, const CDateAlarmEntry& b) {
 
 LONG g_nextKey = 0;
 
+// A time as the local clock shows it, year to minute, as one number.
+__int64 LocalClockStamp(__int64 time) {
+  const CTimeTz local(time);
+  return (((static_cast<__int64>(local.GetYear()) * 13 + local.GetMonth()) * 32 + local.GetDay()) * 24 +
+          local.GetHour()) *
+             60 +
+         local.GetMinute();
+}
+
 // The walk's state: the entries an occurrence makes in [start, end).
 struct EntryWalk {
   CString user;
@@ -70,6 +80,7 @@ void CollectAlarm(CDateRecord* record, OccurrenceTimes* times, void* context) {
   entry.start = static_cast<LONG>(times->start);
   entry.end = static_cast<LONG>(times->end);
   entry.alarmTime = alarm;
+  entry.localStart = LocalClockStamp(times->start);
   entry.isPrivate = record->IsTrue(eDatePrivate);
   entry.user = walk->user;
   walk->found.push_back(entry);
@@ -100,6 +111,36 @@ void StoreEntries(std::vector<CDateAlarmEntry>& found, DateAlarmEntryTable& entr
     matched.push_back(entry.key);
     if (added) (*added)[entry.key] = entry;
   }
+}
+
+// Entries that rang and have left the table since (a user dropped, a record changed, the table's
+// times moved): a reload that finds the same record's alarm due again does not hand it twice.
+std::vector<CDateAlarmEntry>& RungEntries() {
+  static std::vector<CDateAlarmEntry> rung;
+  return rung;
+}
+
+void RememberIfRung(const CDateAlarmEntry& entry) {
+  if (entry.rung) RungEntries().push_back(entry);
+}
+
+// Takes the remembered rung alarm of the same occurrence (record, user, start on the local clock).
+bool TakeRung(const CDateAlarmEntry& entry) {
+  auto& rung = RungEntries();
+  auto same = std::find_if(rung.begin(), rung.end(), [&](const CDateAlarmEntry& r) {
+    return r.record == entry.record && r.localStart == entry.localStart && SameUser(r.user, entry.user);
+  });
+  if (same == rung.end()) return false;
+  rung.erase(same);
+  return true;
+}
+
+// A zone change moves an alarm by a day at most: what rang before that is no longer asked for.
+void ForgetRungBefore(LONG start) {
+  constexpr LONG kLongestShift = 2 * 86400;
+  std::erase_if(RungEntries(), [&](const CDateAlarmEntry& e) {
+    return static_cast<__int64>(e.alarmTime) < static_cast<__int64>(start) - kLongestShift;
+  });
 }
 
 }  // namespace
@@ -159,15 +200,23 @@ STDMETHODIMP CDesktopDateAlarmAddin::LoadEvents(BSTR sUser, LONG dwStartDate, LO
     DateAlarmTraceLine("*** LoadEvents (%s) failed.\n", user.GetString());
     return S_OK;
   }
-  for (const auto& [key, entry] : added) HandToAlertApp(entry);
+  // The application chose the window: what is already due in it rings late, as at a start.
+  ForgetRungBefore(dwStartDate);
+  for (auto& [key, entry] : added) HandReloadedEntry(DateAlarmEntries()[key]);
   return S_OK;
 }
 
 STDMETHODIMP CDesktopDateAlarmAddin::OnDropUser(BSTR sUser) {
   const CString user = Narrow(sUser);
   auto& entries = DateAlarmEntries();
-  for (auto it = entries.begin(); it != entries.end();)
-    it = SameUser(it->second.user, user) ? entries.erase(it) : std::next(it);
+  for (auto it = entries.begin(); it != entries.end();) {
+    if (!SameUser(it->second.user, user)) {
+      ++it;
+      continue;
+    }
+    RememberIfRung(it->second);
+    it = entries.erase(it);
+  }
   return S_OK;
 }
 
@@ -230,7 +279,7 @@ BOOL CDesktopDateAlarmAddin::ResyncTable() {
   for (LONG key : gone) RemoveEntry(key);
   DateAlarmEntryTable added;
   StoreEntries(fresh, entries, &added);
-  for (const auto& [key, entry] : added) HandToAlertApp(entry);
+  for (auto& [key, entry] : added) HandReloadedEntry(entries[key]);
   return result;
 }
 
@@ -242,10 +291,21 @@ void CDesktopDateAlarmAddin::HandToAlertApp(const CDateAlarmEntry& entry) {
   m_pData->AddEvent(m_idSource, entry.key, user, entry.alarmTime);
 }
 
+void CDesktopDateAlarmAddin::HandReloadedEntry(CDateAlarmEntry& entry) {
+  if (!m_pData) return;
+  if (static_cast<__int64>(entry.alarmTime) < _time64(nullptr) && TakeRung(entry)) {
+    entry.rung = TRUE;
+    return;
+  }
+  CComBSTR user(entry.user.GetString());
+  m_pData->AddEvent(m_idSource, entry.key, user, entry.alarmTime);
+}
+
 BOOL CDesktopDateAlarmAddin::RemoveEntry(LONG key) {
   auto& entries = DateAlarmEntries();
   auto it = entries.find(key);
   if (it == entries.end()) return FALSE;
+  RememberIfRung(it->second);
   if (m_pData) m_pData->RemoveEvent(m_idSource, key);
   entries.erase(key);
   return TRUE;
@@ -257,6 +317,7 @@ STDMETHODIMP CDesktopDateAlarmNotify::OnAlarmEvent(LONG, LONG idKey, BSTR, IUnkn
   auto& entries = DateAlarmEntries();
   auto it = entries.find(idKey);
   if (it == entries.end() || !pUnk) return S_OK;
+  it->second.rung = TRUE;
   const CDateAlarmEntry entry = it->second;
   IAlarmFeedback* feedback = nullptr;
   if (FAILED(pUnk->QueryInterface(IAlarmFeedback::kIID, reinterpret_cast<void**>(&feedback))) || !feedback)
@@ -367,6 +428,8 @@ void CDateAlarmLink::RevokeAddin() {
 }
 
 void CDateAlarmLink::Disconnect() {
+  // What rang belongs to the application connected until now.
+  RungEntries().clear();
   IAlarmAddinController* controller = m_pController;
   IAlertApplication* app = m_pApp;
   m_pController = nullptr;
@@ -483,7 +546,8 @@ void CDateAlarmLink::RelinkTable(CDateTable* table) {
   if (!IsConnected() || !m_pAddinObject || m_pAddinObject->GetUser().IsEmpty() || !table) return;
   DateAlarmTraceLine("Agendo: Relinking %s.\n", m_pAddinObject->GetUser().GetString());
   m_pAddinObject->SetUser(m_pAddinObject->GetUser(), table);
-  // Alarms already due in the new table are not handed late, as for an event added now.
+  // Events added from now on hand over only what is still ahead; the resync itself hands the alarms
+  // that the new times make due at once, so that they ring late rather than never.
   m_nLoadMode = 1;
   m_pAddinObject->ResyncTable();
 }

@@ -38,6 +38,10 @@ struct CDateAlarmEntry {
   BOOL isPrivate = FALSE;
   LONG key = 0;
   CString user;
+  BOOL rung = FALSE;  // the application asked for its text: it rang
+  // The occurrence's start as the local clock showed it when the entry was made (year to minute):
+  // the same occurrence keeps it when a zone change moves its start.
+  __int64 localStart = 0;
 };
 
 using DateAlarmEntryTable = std::map<LONG, CDateAlarmEntry>;
@@ -142,6 +146,10 @@ class CDesktopDateAlarmAddin : public CComObjectRootEx<CComSingleThreadModel>,
   // handed to it, the others stay as they are.
   BOOL ResyncTable();
   void HandToAlertApp(const CDateAlarmEntry& entry);
+  // Hands an entry the application asked for again (a reload, or the table's times moved): one
+  // already due is handed too, so that it rings late, unless it stands for an alarm of the same
+  // record that rang already.
+  void HandReloadedEntry(CDateAlarmEntry& entry);
   BOOL RemoveEntry(LONG key);
 
   void SetUser(const CString& user, CDateTable* table) {

@@ -11,6 +11,8 @@
 #include "agendo/tests/AgendoFakes.h"
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tuvoui/Profile.h"
+#include "platform/base/Clock.h"
+#include "platform/base/tests/ScopedEnv.h"
 #include "platform/com/Bstr.h"
 
 // The test program's COM module (the alarm link's objects count on it, as on the module's in Agendo.dll).
@@ -459,6 +461,85 @@ TEST_F(DateAlarmLinkTest, TheNotificationGivesTheEntrysTextAndIgnoresUnknownKeys
   EXPECT_TRUE(feedback.text.empty());
   notify->Release();
   link->HandleUserChange("", nullptr);
+}
+
+// A reload that comes after an alarm's instant hands that alarm, already due, so that it rings late;
+// the alarm that rang before the reload is not handed again. The reload comes from the application
+// (it dropped the user and asks for the window again: a time change, the source registered again),
+// or from the Date Book itself after the system's zone moved from New York to Tokyo, which moves
+// all-day events (there the second alarm falls due only because of the move, and the first one,
+// moved too, is still the alarm that rang).
+TEST_F(DateAlarmLinkTest, AReloadAfterAnAlarmsInstantHandsItButNotWhatRang) {
+  struct Case {
+    const char* what;
+    bool allDay;  // all-day events (alarm two hours before the day), else timed ones
+    __int64 rangStart, missedStart;
+    __int64 ringsAt, reloadsAt;  // the first alarm rings, then the reload comes
+    const char* zoneAfter;       // the zone the reload finds; null: unchanged
+  };
+  const Case cases[] = {
+      {"the application asks again", false, Gmt(2030, 1, 2, 10), Gmt(2030, 1, 2, 11), Gmt(2030, 1, 2, 10, 30),
+       Gmt(2030, 1, 2, 11, 30), nullptr},
+      {"the zone moved", true, Gmt(2030, 1, 3), Gmt(2030, 1, 4), Gmt(2030, 1, 3, 3, 30), Gmt(2030, 1, 3, 14),
+       "Asia/Tokyo"},
+  };
+  struct ClockBack {
+    ~ClockBack() { skarn::Clock::useRealTime(); }
+  } clockBack;
+  auto addEvent = [](CDateTable& to, DWORD id, const char* text, __int64 start, bool allDay) {
+    CDateRecord record(&to);
+    to.AppendRecord(&record, id);
+    record.SetField(eDateStart, start);
+    record.SetField(eDateEnd, start + (allDay ? 0 : 3600));
+    record.SetBool(eDateUntimed, allDay);
+    record.SetSummary(text);
+    record.SetBool(eDateAlarm, TRUE);
+    record.SetField(eDateAlarmAdvance, allDay ? 2 : 5);
+    record.SetAlarmAdvUnit(allDay ? 1 : 0);
+  };
+  auto keyOf = [](DWORD record) {
+    for (const auto& [key, entry] : DateAlarmEntries())
+      if (entry.record == record && entry.user == "Ann") return key;
+    return LONG(-1);
+  };
+  DWORD ids = 100;  // each row its own records
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    skarn::testing::ScopedEnv zone("SKARN_TZ", "America/New_York");
+    const DWORD rang = ++ids, missed = ++ids;
+    link = std::make_unique<CDateAlarmLink>();
+    recorder.calls.clear();
+    appWasRunning = true;  // the user is added from now on, as after a user change
+    skarn::Clock::setVirtual(c.ringsAt * 1000);
+    CDateTable own;
+    addEvent(own, rang, "Rang", c.rangStart, c.allDay);
+    addEvent(own, missed, "Missed", c.missedStart, c.allDay);
+    ASSERT_EQ(link->Connect(), S_OK);
+    ASSERT_EQ(link->RegisterAddin(), S_OK);
+    link->HandleUserChange("Ann", &own);
+    CComObject<CDesktopDateAlarmNotify>* notify = nullptr;
+    ASSERT_EQ(CComObject<CDesktopDateAlarmNotify>::CreateInstance(&notify), S_OK);
+    notify->AddRef();
+    FakeFeedback feedback;
+    notify->OnAlarmEvent(DATE_ALARM_SOURCE_ID, keyOf(rang), CComBSTR("Ann"), &feedback);
+    notify->Release();
+    ASSERT_NE(feedback.text.find("Rang"), std::string::npos);
+
+    // Nothing reloads until after the second alarm's instant.
+    skarn::Clock::setVirtual(c.reloadsAt * 1000);
+    recorder.calls.clear();
+    if (c.zoneAfter) {
+      skarn::testing::ScopedEnv moved("SKARN_TZ", c.zoneAfter);
+      link->RelinkTable(&own);
+    } else {
+      recorder.addin->OnDropUser(CComBSTR("Ann"));
+      LONG loaded = 0;
+      recorder.addin->LoadEvents(CComBSTR("Ann"), recorder.windowStart, recorder.windowEnd, &loaded);
+    }
+    EXPECT_EQ(Calls("AddEvent"),
+              std::vector<std::string>{"AddEvent 1065 " + std::to_string(keyOf(missed)) + " Ann"});
+    link->HandleUserChange("", nullptr);
+  }
 }
 
 }  // namespace

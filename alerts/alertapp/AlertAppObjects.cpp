@@ -190,8 +190,17 @@ void CAlarmFeedbackUI::SetTarget(HWND hwnd) {
   g_feedbackTarget = hwnd;
 }
 
+namespace {
+thread_local unsigned t_textsGiven = 0;
+}  // namespace
+
+unsigned CAlarmFeedbackUI::TextsGivenOnThisThread() {
+  return t_textsGiven;
+}
+
 STDMETHODIMP CAlarmFeedbackUI::SetAlarmFeedbackText(LONG dwStartDate, LONG dwEndDate, BSTR sDescription,
                                                     BSTR sUser, LONG bPrivate) {
+  ++t_textsGiven;
   HWND target = g_feedbackTarget;
   if (!target) return S_OK;
   auto feedback = std::make_unique<CAlarmFeedback>();

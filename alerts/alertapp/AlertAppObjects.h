@@ -120,6 +120,8 @@ class CAlarmFeedbackUI : public CComObjectRootEx<CComSingleThreadModel>,
 
   // Where the feedback goes (the tray window); tests set their own window.
   static void SetTarget(HWND hwnd);
+  // How many alarm texts were handed to this thread's feedback objects so far.
+  static unsigned TextsGivenOnThisThread();
 };
 
 // An object of the application made for its own use: not counted by the module.

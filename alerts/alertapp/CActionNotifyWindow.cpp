@@ -1,6 +1,7 @@
 #include "alerts/alertapp/CActionNotifyWindow.h"
 
 #include "alerts/alertapp/AlertAppMessages.h"
+#include "alerts/alertapp/AlertAppObjects.h"
 #include "alerts/alertapp/AlertTrace.h"
 #include "alerts/alertapp/CAlarmManager.h"
 #include "platform/base/Base.h"
@@ -54,7 +55,11 @@ void CActionNotifyWindow::OnAlarmFired(DWORD taskId) {
   if (!notification) return;
   CComBSTR user;
   user.Attach(skarn::com::AllocBstr(std::string_view(event->user)));
+  const unsigned textsBefore = CAlarmFeedbackUI::TextsGivenOnThisThread();
   notification->OnAlarmEvent(event->idApp, event->idKey, user, m_feedback);
+  // The source gave the alarm's text: it rang, and a reload that reports it again does not ring it
+  // twice. (One whose source no longer knew it rings when it is reported again.)
+  if (CAlarmFeedbackUI::TextsGivenOnThisThread() != textsBefore) m_manager->NoteAlarmRung(*event);
 }
 
 LRESULT CALLBACK CActionNotifyWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -11,8 +11,9 @@ struct CAlarmEvent {
   LONG idApp = 0;
   LONG idKey = 0;
   std::string user;
-  DWORD dueTime = 0;  // seconds since 1970 GMT
-  DWORD taskId = 0;   // identifies the record while it exists
+  DWORD dueTime = 0;   // seconds since 1970 GMT
+  DWORD taskId = 0;    // identifies the record while it exists
+  bool fired = false;  // its alarm rang
 };
 
 struct CAlarmAddinUser {

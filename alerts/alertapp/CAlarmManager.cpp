@@ -66,10 +66,34 @@ HRESULT CAlarmManager::AddEvent(LONG idApp, LONG idKey, const std::string& user,
   {
     std::lock_guard lock(m_eventLock);
     taskId = NewTaskId();
+    // A reload reports again the alarms it had already rung; those are kept, not rung twice.
+    if (dueTime <= Now() && TakeRung(user, dueTime)) {
+      m_events.push_back({idApp, idKey, user, dueTime, taskId, true});
+      return S_OK;
+    }
     m_events.push_back({idApp, idKey, user, dueTime, taskId});
   }
   if (!m_sink) return CO_E_OBJNOTCONNECTED;
   return m_sink->SetAlarmTask(static_cast<LONG>(taskId), static_cast<LONG>(dueTime));
+}
+
+// Under the event lock.
+void CAlarmManager::RememberIfRung(const CAlarmEvent& event) {
+  if (event.fired) m_rung.push_back({event.user, event.dueTime});
+}
+
+// Under the event lock.
+bool CAlarmManager::TakeRung(const std::string& user, DWORD dueTime) {
+  auto it = std::find_if(m_rung.begin(), m_rung.end(),
+                         [&](const RungAlarm& r) { return r.dueTime == dueTime && r.user == user; });
+  if (it == m_rung.end()) return false;
+  m_rung.erase(it);
+  return true;
+}
+
+void CAlarmManager::ForgetRungBefore(DWORD time) {
+  std::lock_guard lock(m_eventLock);
+  std::erase_if(m_rung, [&](const RungAlarm& r) { return r.dueTime < time; });
 }
 
 HRESULT CAlarmManager::RemoveEvent(LONG idApp, LONG idKey) {
@@ -80,6 +104,7 @@ HRESULT CAlarmManager::RemoveEvent(LONG idApp, LONG idKey) {
                            [&](const CAlarmEvent& e) { return e.idApp == idApp && e.idKey == idKey; });
     if (it == m_events.end()) return S_FALSE;
     removed = *it;
+    RememberIfRung(removed);
     m_events.erase(it);
   }
   AlertTrace("AlertApp: Removing Task: AppId: %d, User = %s Key: %d.\n", static_cast<int>(idApp),
@@ -96,6 +121,7 @@ void CAlarmManager::RemoveEventsWhere(LONG idApp, const std::string* user) {
     auto matches = [&](const CAlarmEvent& e) { return e.idApp == idApp && (!user || e.user == *user); };
     std::copy_if(m_events.begin(), m_events.end(), std::back_inserter(removed), matches);
     std::erase_if(m_events, matches);
+    for (const CAlarmEvent& e : removed) RememberIfRung(e);
   }
   for (const CAlarmEvent& e : removed) {
     AlertTrace("AlertApp: Removing Task: AppId: %d, User = %s Key: %d.\n", static_cast<int>(e.idApp),
@@ -109,6 +135,16 @@ std::optional<CAlarmEvent> CAlarmManager::FindEventByTask(DWORD taskId) const {
   for (const CAlarmEvent& e : m_events)
     if (e.taskId == taskId) return e;
   return std::nullopt;
+}
+
+void CAlarmManager::NoteAlarmRung(const CAlarmEvent& event) {
+  std::lock_guard lock(m_eventLock);
+  for (CAlarmEvent& e : m_events)
+    if (e.taskId == event.taskId) {
+      e.fired = true;
+      return;
+    }
+  m_rung.push_back({event.user, event.dueTime});
 }
 
 std::vector<CAlarmEvent> CAlarmManager::Events() const {
@@ -247,7 +283,11 @@ HRESULT CAlarmManager::AddUserToAddin(LONG idApp, const std::string& user, LONG 
   // A user loaded already is dropped first, so its alarms are not scheduled twice.
   if (CAlarmAddinUser* known = entry->FindUser(user); known && known->loaded && known->startOption)
     DropUserEvents(entry, user, false);
-  const DWORD start = startOption == 1 ? Now() : m_pollStart;
+  // Whatever the option, the user's alarms are asked for from the window's start: an alarm that fell
+  // due while the change was on its way rings late rather than never (one that rang already is not
+  // rung again, see AddEvent).
+  (void)startOption;
+  const DWORD start = ReloadStart();
   LONG loaded = 0;
   CComPtr<IAlarmAddin> addin = entry->addin;
   HRESULT hr = addin->LoadEvents(Bstr(user), static_cast<LONG>(start), static_cast<LONG>(m_pollEnd), &loaded);
@@ -352,6 +392,7 @@ void CAlarmManager::StartPollTimer() {
   }
   m_pollStart = base;
   m_pollEnd = now + static_cast<DWORD>(m_pollPeriod);
+  ForgetRungBefore(m_pollStart);
   KillPollTimer();
   m_pollTimer = SetTimer(nullptr, 0, PollTimerInterval(m_pollPeriod), AlarmPollTimerProc);
 }
@@ -365,6 +406,7 @@ void CAlarmManager::OnPollTick() {
   SaveBaseTime(m_pollEnd);
   for (const auto& entry : Entries()) DropLoadedUsers(entry, false);
   AdvancePollWindow();
+  ForgetRungBefore(m_pollStart);
   for (const auto& entry : Entries()) LoadUserEvents(entry);
 }
 
@@ -380,9 +422,15 @@ void CAlarmManager::SaveBaseTime(DWORD time) {
   ZOVWriteProfileInt("Alarms", "AlarmBaseTime", static_cast<int>(time ? time : Now()));
 }
 
+// The start of a reload's window: the base time the reload replaces, never the moment the reload
+// happens to run, so that an alarm that fell due meanwhile is reported (and rings late).
+DWORD CAlarmManager::ReloadStart() const {
+  return m_pollStart ? m_pollStart : Now();
+}
+
 void CAlarmManager::OnTimeChange() {
   KillPollTimer();
-  SaveBaseTime(Now());
+  SaveBaseTime(ReloadStart());
   for (const auto& entry : Entries()) DropLoadedUsers(entry, false);
   StartPollTimer();
   for (const auto& entry : Entries()) LoadUserEvents(entry);

@@ -42,6 +42,9 @@ class CAlarmManager {
   HRESULT AddEvent(LONG idApp, LONG idKey, const std::string& user, DWORD dueTime);
   HRESULT RemoveEvent(LONG idApp, LONG idKey);
   std::optional<CAlarmEvent> FindEventByTask(DWORD taskId) const;
+  // The event's alarm rang (action-notify thread): it is marked so, or, when it has left the table
+  // meanwhile, remembered as rung.
+  void NoteAlarmRung(const CAlarmEvent& event);
   std::vector<CAlarmEvent> Events() const;
 
   // Registry.
@@ -93,6 +96,10 @@ class CAlarmManager {
 
  private:
   DWORD NewTaskId();
+  DWORD ReloadStart() const;
+  void RememberIfRung(const CAlarmEvent& event);
+  bool TakeRung(const std::string& user, DWORD dueTime);
+  void ForgetRungBefore(DWORD time);
   void RemoveEventsWhere(LONG idApp, const std::string* user);
   void ReleaseNotification(CAlarmAddinEntry* entry);
   void RevokeEntry(const std::shared_ptr<CAlarmAddinEntry>& entry);
@@ -101,6 +108,13 @@ class CAlarmManager {
   mutable std::mutex m_eventLock;
   std::vector<CAlarmEvent> m_events;
   DWORD m_lastTaskId = 0;
+  // Alarms that rang and have left the table since (under the event lock): a reload that reports
+  // one of them again, already due, does not ring it a second time.
+  struct RungAlarm {
+    std::string user;
+    DWORD dueTime = 0;
+  };
+  std::vector<RungAlarm> m_rung;
 
   mutable std::mutex m_addinLock;
   std::map<LONG, std::shared_ptr<CAlarmAddinEntry>> m_registry;

@@ -75,17 +75,23 @@ bool CAlertApp::HandleRegistrationSwitch() {
   if (which == RegistrationSwitch::None) return false;
   const bool reg = which == RegistrationSwitch::RegServer || which == RegistrationSwitch::RegVerbose;
   HINSTANCE self = AfxGetInstanceHandle();
+  HRESULT hr;
   if (reg) {
-    _Module.UpdateRegistryFromResource(103, TRUE);
-    _Module.RegisterServer(TRUE);
+    hr = _Module.UpdateRegistryFromResource(103, TRUE);
+    const HRESULT classes = _Module.RegisterServer(TRUE);
+    if (SUCCEEDED(hr)) hr = classes;
   } else {
-    _Module.UnregisterServer(TRUE);
+    hr = _Module.UnregisterServer(TRUE);
   }
+  m_registrationFailed = FAILED(hr);
   if (which == RegistrationSwitch::RegVerbose || which == RegistrationSwitch::UnregVerbose) {
     char text[128] = "", caption[128] = "";
     LoadString(self, reg ? IDS_REGISTERED : IDS_UNREGISTERED, text, sizeof text);
     LoadString(self, reg ? IDS_REGISTRATION_CAPTION : IDS_UNREGISTRATION_CAPTION, caption, sizeof caption);
-    MessageBox(nullptr, text, caption, MB_OK);
+    if (m_registrationReport)
+      m_registrationReport(caption, text);
+    else
+      MessageBox(nullptr, text, caption, MB_OK);
   }
   return true;
 }
@@ -174,5 +180,7 @@ int CAlertApp::ExitInstance() {
     CAlarmManager::SetCurrent(nullptr);
   }
   if (m_instanceMarker) CloseHandle(m_instanceMarker);
-  return CWinApp::ExitInstance();
+  const int status = CWinApp::ExitInstance();
+  // A registration ends with its own result.
+  return m_handledSwitch && m_registrationFailed ? 1 : status;
 }

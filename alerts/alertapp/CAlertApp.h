@@ -2,7 +2,9 @@
 // library, tray window, threads) and exit.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "alerts/alertapp/AlarmThreads.h"
@@ -22,6 +24,11 @@ class CAlertApp : public CWinApp {
   CAlertApp();
   BOOL InitInstance() override;
   int ExitInstance() override;
+
+  // Where a verbose registration tells its result when no display would show its message box: the
+  // caption and the text (the box is shown while none is set).
+  using RegistrationReport = std::function<void(const std::string& caption, const std::string& text)>;
+  void SetRegistrationReport(RegistrationReport report) { m_registrationReport = std::move(report); }
 
   CAlarmManager& Manager() { return m_manager; }
   CTrayIconWindow* Tray() { return m_tray.get(); }
@@ -44,4 +51,6 @@ class CAlertApp : public CWinApp {
   bool m_initializedCom = false;
   bool m_handledSwitch = false;
   bool m_anotherInstance = false;
+  bool m_registrationFailed = false;
+  RegistrationReport m_registrationReport;
 };

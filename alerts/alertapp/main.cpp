@@ -1,5 +1,7 @@
 // AlertApp: the alarm application, a tray program and COM local server ("-Embedding").
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -18,6 +20,32 @@ const skarn::com::TypeLibRegistration s_ownLibrary(AlertAppLib());
 const skarn::com::TypeLibRegistration s_sourceLibrary(AlarmSourceLib(),
                                                       skarn::com::TypeLibRegistration::Role::Used);
 CAlertApp theApp;
+
+// The headless display chosen on purpose (SKARN_DISPLAY=headless), as tests and scripted runs do;
+// without that choice a start with no display named has none a person could see.
+bool HeadlessChosen() {
+  const char* chosen = std::getenv("SKARN_DISPLAY");
+  return chosen && std::strcmp(chosen, "headless") == 0;
+}
+
+// Whether this start has a display its windows show on; the reason in *why when not.
+bool DisplayToShowOn(std::string* why) {
+  if (HeadlessChosen()) return true;
+  if (skarn::Display::requested() != skarn::Display::Backend::Sdl) {
+    *why = "no display is named (DISPLAY is unset or empty)";
+    return false;
+  }
+  std::string reason;
+  if (skarn::Display::open(&reason)) return true;
+  *why = "the display \"" + skarn::Display::requestedName() + "\" cannot be opened (" + reason + ")";
+  return false;
+}
+
+void PrintRegistration(const std::string& caption, const std::string& text) {
+  std::printf("%s: %s\n", caption.c_str(), text.c_str());
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 SKARN_RESOURCES(alertapp::ProgramResources())
@@ -32,13 +60,17 @@ int main(int argc, char** argv) {
     if (!commandLine.empty()) commandLine += ' ';
     commandLine += argument;
   }
-  // A display that is not there ends the start before the single-instance marker is taken: an
-  // instance without a window on a display would keep every later start handing over to it. A
-  // registration writes the registry only and needs none.
-  if (std::string why;
-      FindRegistrationSwitch(commandLine) == RegistrationSwitch::None && !skarn::Display::open(&why)) {
-    std::fprintf(stderr, "AlertApp cannot start: the display \"%s\" cannot be opened (%s)\n",
-                 skarn::Display::requestedName().c_str(), why.c_str());
+  // A display that is not there (none named, or one that cannot be opened) ends the start before
+  // the single-instance marker is taken: an instance without a window on a display would keep every
+  // later start handing over to it. A registration writes the registry only and needs none; without
+  // a display it prints what its message box would say, as nobody could answer the box.
+  std::string why;
+  const RegistrationSwitch registration = FindRegistrationSwitch(commandLine);
+  const bool verbose =
+      registration == RegistrationSwitch::RegVerbose || registration == RegistrationSwitch::UnregVerbose;
+  if (verbose && !DisplayToShowOn(&why)) theApp.SetRegistrationReport(PrintRegistration);
+  if (registration == RegistrationSwitch::None && !DisplayToShowOn(&why)) {
+    std::fprintf(stderr, "AlertApp cannot start: %s\n", why.c_str());
     return 1;
   }
   try {

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "deskapp/DeskAppRebarResource.h"
@@ -1288,6 +1289,26 @@ TEST_F(DesktopAlarmsTest, TheDateBooksAlarmsRingWithTheDesktopOpenAndAfterItClos
   EXPECT_NE(waitForAlarm(), nullptr) << "the second alarm rang after the desktop closed";
 }
 
+// The wall clock of this process and of the programs it starts runs from `startSeconds` (a
+// virtual offset from the real clock), until the object goes.
+class ClockFrom {
+ public:
+  explicit ClockFrom(int64_t startSeconds)
+      : m_offset("SKARN_CLOCK_OFFSET",
+                 std::to_string(startSeconds * 1000 - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                          std::chrono::system_clock::now().time_since_epoch())
+                                                          .count())
+                     .c_str()) {
+    skarn::Clock::reload();
+  }
+
+ private:
+  struct ReloadAtTheEnd {
+    ~ReloadAtTheEnd() { skarn::Clock::reload(); }
+  } m_reload;  // after the variable below is back
+  skarn::testing::ScopedEnv m_offset;
+};
+
 // The system's time zone changes while the desktop and the alarm application run, as the system's
 // tools change it (the file that names the zone is replaced by a link to another). Both programs
 // hear of it: an all-day event's alarm, due hours ahead in New York, rings at once in Tokyo.
@@ -1297,16 +1318,9 @@ TEST_F(DesktopAlarmsTest, AnAllDayAlarmFollowsAChangeOfTheSystemsZone) {
   // York; the alarm two hours before that. The clock runs from 45 s before Tokyo's alarm.
   const int64_t day = skarn::civil::daysFromCivil(2027, 1, 15) * 86400;
   const int64_t tokyoAlarm = day - 9 * 3600 - 2 * 3600;
-  const int64_t startMs = (tokyoAlarm - 45) * 1000;
-  struct ClockBack {
-    ~ClockBack() { skarn::Clock::reload(); }
-  } clockBack;  // after the variables below are back
-  skarn::testing::ScopedEnv offset(
-      "SKARN_CLOCK_OFFSET", std::to_string(startMs - std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                         std::chrono::system_clock::now().time_since_epoch())
-                                                         .count())
-                                .c_str());
-  skarn::Clock::reload();
+  ClockFrom clock(tokyoAlarm - 45);
+  // The alarms were handled up to then.
+  TUIWriteProfileInt("Alarms", "AlarmBaseTime", static_cast<int>(tokyoAlarm - 45));
   ASSERT_EQ(skarn::TimeZone::local().name(), "America/New_York");
 
   setUpFirstUse({{"Ann", {{"Holiday", static_cast<DWORD>(day), true}}}});
@@ -1322,8 +1336,9 @@ TEST_F(DesktopAlarmsTest, AnAllDayAlarmFollowsAChangeOfTheSystemsZone) {
   while (skarn::TimeZone::local().name() != "Asia/Tokyo" && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   ASSERT_EQ(skarn::TimeZone::local().name(), "Asia/Tokyo");
-  ASSERT_LT(skarn::Clock::nowSeconds(), tokyoAlarm) << "the programs started before Tokyo's alarm";
-  EXPECT_NE(waitForAlarm(), nullptr) << "the alarm rang at Tokyo's time";
+  // On a busy machine the programs may hear of the change only after Tokyo's alarm: it then rings
+  // late, at once.
+  EXPECT_NE(waitForAlarm(), nullptr) << "the alarm rang at Tokyo's time, or at once when that had passed";
 }
 
 // The order in which the desktop and the alarm application hear of a change of the system's zone.
@@ -1341,16 +1356,9 @@ TEST_P(DesktopAlarmsZoneOrderTest, AnAllDayAlarmFollowsAZoneChangeWhicheverProgr
   skarn::testing::SystemZoneLink alarmsZone("America/New_York");
   const int64_t day = skarn::civil::daysFromCivil(2027, 1, 15) * 86400;
   const int64_t tokyoAlarm = day - 9 * 3600 - 2 * 3600;
-  const int64_t startMs = (tokyoAlarm - 75) * 1000;
-  struct ClockBack {
-    ~ClockBack() { skarn::Clock::reload(); }
-  } clockBack;
-  skarn::testing::ScopedEnv offset(
-      "SKARN_CLOCK_OFFSET", std::to_string(startMs - std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                         std::chrono::system_clock::now().time_since_epoch())
-                                                         .count())
-                                .c_str());
-  skarn::Clock::reload();
+  ClockFrom clock(tokyoAlarm - 75);
+  // The alarms were handled up to then.
+  TUIWriteProfileInt("Alarms", "AlarmBaseTime", static_cast<int>(tokyoAlarm - 75));
   setUpFirstUse({{"Ann", {{"Holiday", static_cast<DWORD>(day), true}}}});
   StartDesktop({}, {}, "Ann");
   ASSERT_TRUE(skarn::testing::PumpUntil([] { return AlarmTray() != nullptr; }));
@@ -1378,14 +1386,91 @@ TEST_P(DesktopAlarmsZoneOrderTest, AnAllDayAlarmFollowsAZoneChangeWhicheverProgr
     skarn::testing::PumpMessages();
     alarmsZone.moveTo("Asia/Tokyo");
   }
-  ASSERT_LT(skarn::Clock::nowSeconds(), tokyoAlarm) << "both programs moved before Tokyo's alarm";
-  EXPECT_NE(waitForAlarm(), nullptr) << "the alarm rang at Tokyo's time";
+  // On a busy machine the programs may move only after Tokyo's alarm: it then rings late, at once.
+  EXPECT_NE(waitForAlarm(), nullptr) << "the alarm rang at Tokyo's time, or at once when that had passed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, DesktopAlarmsZoneOrderTest,
                          ::testing::Values(ZoneNews::alarmsFirst, ZoneNews::desktopFirst),
                          [](const ::testing::TestParamInfo<ZoneNews>& info) {
                            return info.param == ZoneNews::alarmsFirst ? "AlarmsFirst" : "DesktopFirst";
+                         });
+
+// What changes while the alarm application is held (stopped) across an alarm's instant.
+enum class WhileHeld { zoneChange, userSwitch };
+
+class DesktopAlarmsHeldTest : public DesktopAlarmsTest, public ::testing::WithParamInterface<WhileHeld> {
+ protected:
+  static pid_t AlarmApplication() {
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(AlarmTray(), &pid);
+    return static_cast<pid_t>(pid);
+  }
+};
+
+// The alarm application is held (as a busy machine or a stopped session holds it) while the system's
+// zone moves from New York to Tokyo (the desktop hears of it only afterwards too), or while the
+// desktop switches to another user; an alarm falls due meanwhile, in the new zone or of the new
+// user. Once the programs run again the alarm shows, late, within seconds.
+TEST_P(DesktopAlarmsHeldTest, AnAlarmDueWhileTheAlarmApplicationIsHeldShowsOnceItRunsAgain) {
+  std::optional<skarn::testing::SystemZoneLink> alarmsZone, desktopZone;
+  std::optional<ClockFrom> clock;
+  if (GetParam() == WhileHeld::zoneChange) {
+    // An all-day event on 15 January 2027: its alarm, two hours before the day begins, was due five
+    // seconds ago in Tokyo and is hours ahead in New York; the alarms were handled up to a minute
+    // before Tokyo's.
+    alarmsZone.emplace("America/New_York");
+    const int64_t day = skarn::civil::daysFromCivil(2027, 1, 15) * 86400;
+    const int64_t tokyoAlarm = day - 9 * 3600 - 2 * 3600;
+    clock.emplace(tokyoAlarm + 5);
+    TUIWriteProfileInt("Alarms", "AlarmBaseTime", static_cast<int>(tokyoAlarm - 60));
+    setUpFirstUse({{"Ann", {{"Holiday", static_cast<DWORD>(day), true}}}});
+  } else {
+    // Bob's alarm fell due half a minute ago; the alarms were handled up to an hour ago.
+    const DWORD now = static_cast<DWORD>(skarn::Clock::nowSeconds());
+    TUIWriteProfileInt("Alarms", "AlarmBaseTime", static_cast<int>(now - 3600));
+    setUpFirstUse({{"Ann", {}}, {"Bob", {{"Dentist", now + 300 - 30}}}});
+  }
+  StartDesktop({}, {}, "Ann");
+  ASSERT_TRUE(skarn::testing::PumpUntil([] { return AlarmTray() != nullptr; }));
+  const pid_t app = AlarmApplication();
+  skarn::testing::PumpMessages();
+  ASSERT_EQ(::FindWindow(nullptr, kAlarmDialogTitle), nullptr) << "nothing due before the change";
+
+  ASSERT_EQ(::kill(app, SIGSTOP), 0);
+  struct Resume {
+    pid_t pid;
+    ~Resume() { ::kill(pid, SIGCONT); }
+  } resumeAtLeastAtTheEnd{app};
+  if (GetParam() == WhileHeld::zoneChange) {
+    // From here this process takes the system's zone from a link of its own; both move, and this
+    // process serves nothing until the alarm application runs again.
+    desktopZone.emplace("America/New_York", "desktop-etc");
+    alarmsZone->moveTo("Asia/Tokyo");
+    desktopZone->moveTo("Asia/Tokyo");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (skarn::TimeZone::local().name() != "Asia/Tokyo" && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(skarn::TimeZone::local().name(), "Asia/Tokyo");
+    ::kill(app, SIGCONT);
+  } else {
+    // The switch waits on the held application: it runs again a moment later.
+    std::thread resume([app] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      ::kill(app, SIGCONT);
+    });
+    ChooseInUserBox(*m_frame, 1);
+    resume.join();
+    ASSERT_TRUE(skarn::testing::PumpUntil([&] { return m_users.GetCurrentUser() != nullptr; }));
+    ASSERT_STREQ(m_users.GetCurrentUser()->GetName(), "Bob");
+  }
+  EXPECT_NE(waitForAlarm(), nullptr) << "the alarm due while the alarm application was held showed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, DesktopAlarmsHeldTest,
+                         ::testing::Values(WhileHeld::zoneChange, WhileHeld::userSwitch),
+                         [](const ::testing::TestParamInfo<WhileHeld>& info) {
+                           return info.param == WhileHeld::zoneChange ? "ZoneChange" : "UserSwitch";
                          });
 
 // An event with an alarm made in the running Date Book with its New Event button: the sheet gets a

@@ -353,6 +353,7 @@ void SdlBackend::topLevelChanged(HWND hwnd) {
   if (std::strcmp(SDL_GetWindowTitle(n.window), title) != 0) SDL_SetWindowTitle(n.window, title);
   showIcon(hwnd, n);
   if (lost()) return;
+  keepAbove(hwnd, n);
   const DWORD state = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & (WS_MINIMIZE | WS_MAXIMIZE);
   const Uint32 flags = SDL_GetWindowFlags(n.window);
   // Only what changed goes to the display: a window manager answers each request, and a move or
@@ -375,6 +376,14 @@ void SdlBackend::topLevelChanged(HWND hwnd) {
     if (m_keyboardGrab == hwnd) releaseKeyboard();
     readingTheDisplay([&n] { SDL_HideWindow(n.window); });
   }
+}
+
+// A top-most window (made one after it was shown, or no longer one) is kept above the other windows
+// by the window manager, as a window that asks for it is: on the desktop shown, until it closes.
+void SdlBackend::keepAbove(HWND hwnd, Native& n) {
+  const bool topMost = static_cast<DWORD>(GetWindowLong(hwnd, GWL_EXSTYLE)) & WS_EX_TOPMOST;
+  const bool above = SDL_GetWindowFlags(n.window) & SDL_WINDOW_ALWAYS_ON_TOP;
+  if (topMost != above) SDL_SetWindowAlwaysOnTop(n.window, topMost ? SDL_TRUE : SDL_FALSE);
 }
 
 // The window's icon (WM_SETICON, else its class's) is the one the window manager and the task bar

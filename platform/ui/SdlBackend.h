@@ -139,6 +139,7 @@ class SdlBackend : public Backend {
   void followDisplay(HWND hwnd, const SDL_WindowEvent& e);
   void followState(HWND hwnd);
   void askForState(SDL_Window* window, DWORD state, uint32_t flags);
+  void keepAbove(HWND hwnd, Native& n);
   void showIcon(HWND hwnd, Native& n);
   static bool isMenu(HWND hwnd);
   static bool modalOver(HWND hwnd);

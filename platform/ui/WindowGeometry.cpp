@@ -10,7 +10,16 @@
 
 using namespace skarn;
 
-namespace {}  // namespace
+namespace {
+
+// A top-level window placed among the top-most windows becomes one (and stays above the others on
+// the display); placed among the others, it is no longer one.
+void followTopMostPlace(Window& w, HWND after) {
+  if (after == HWND_TOPMOST) w.exStyle |= WS_EX_TOPMOST;
+  if (after == HWND_NOTOPMOST) w.exStyle &= ~WS_EX_TOPMOST;
+}
+
+}  // namespace
 
 namespace skarn {
 
@@ -83,6 +92,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
       auto& sib = parent->children;
       std::erase(sib, hwnd);
       HWND after = wp.hwndInsertAfter;
+      if (parent->handle == wm.desktop()) followTopMostPlace(*w, after);
       if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST)
         sib.insert(sib.begin(), hwnd);
       else if (after == HWND_BOTTOM)

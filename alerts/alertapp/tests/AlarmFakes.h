@@ -112,8 +112,9 @@ class FakeSink : public Fake<IAlarmSink> {
     DWORD at;
     bool operator==(const Fired&) const = default;
   };
-  // Fires every task due by `now` as the service would: the event is looked up by its task id.
-  std::vector<Fired> FireDue(const CAlarmManager& manager, DWORD now) {
+  // Fires every task due by `now` as the service would: the event is looked up by its task id, and
+  // its alarm rings.
+  std::vector<Fired> FireDue(CAlarmManager& manager, DWORD now) {
     std::vector<Fired> fired;
     std::vector<Task> due;
     std::copy_if(m_tasks.begin(), m_tasks.end(), std::back_inserter(due),
@@ -121,8 +122,10 @@ class FakeSink : public Fake<IAlarmSink> {
     std::erase_if(m_tasks, [&](const Task& t) { return t.due <= now; });
     std::sort(due.begin(), due.end(), [](const Task& a, const Task& b) { return a.due < b.due; });
     for (const Task& t : due)
-      if (auto event = manager.FindEventByTask(t.id))
+      if (auto event = manager.FindEventByTask(t.id)) {
         fired.push_back({event->idApp, event->idKey, event->user, now});
+        manager.NoteAlarmRung(*event);
+      }
     return fired;
   }
 

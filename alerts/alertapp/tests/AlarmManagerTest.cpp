@@ -112,7 +112,7 @@ TEST_F(AlarmManagerTest, ScenariosFireEachAlarmOnceAtItsTime) {
        {1, 2},
        3600},
       {"an alarm before a base time in the future is not reported", 43200, 7200, 2, {-600, 600}, {2}, 3600},
-      {"start option 1 reports only from now on", 43200, -3600, 1, {-1800, 600}, {2}, 3600},
+      {"start option 1 also reports from the window's start", 43200, -3600, 1, {-1800, 600}, {1, 2}, 3600},
       {"a period longer than a timer holds loses nothing",
        3000000,
        0,
@@ -144,6 +144,71 @@ TEST_F(AlarmManagerTest, ScenariosFireEachAlarmOnceAtItsTime) {
       EXPECT_LT(f.at, std::max(due, T0) + 3600) << "key " << f.key;
     }
     EXPECT_EQ(keys, c.fired);
+    m_manager.RevokeAddin(kDateBook);
+    m_manager.KillPollTimer();
+  }
+}
+
+// A reload that runs only after an alarm's instant (the machine busy, the program held while the
+// clock, the zone or the user changed, or while the source came back) still rings that alarm, late;
+// the alarm that rang before the reload does not ring again.
+TEST_F(AlarmManagerTest, AReloadThatRunsAfterAnAlarmsInstantRingsItLateAndNothingTwice) {
+  enum class Reload { clockSet, zoneMoved, userSwitched, sourceRegisteredAgain };
+  struct Case {
+    const char* what;
+    Reload reload;
+    LONG key;          // the alarm that rings after the reload
+    const char* user;  // its user
+    LONG lateBy;       // how long after the reload's start it rings
+  };
+  const Case cases[] = {
+      {"the clock set forward", Reload::clockSet, 2, "Ann", 3600},
+      {"the zone moved the alarm earlier", Reload::zoneMoved, 2, "Ann", 0},
+      {"the desktop switched to another user", Reload::userSwitched, 3, "Bob", 0},
+      {"the source registered again", Reload::sourceRegisteredAgain, 2, "Ann", 0},
+  };
+  DWORD t0 = T0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    t0 += 86400;  // each row a day of its own, so what one row rang is nothing to the next
+    skarn::Clock::setVirtual(int64_t(t0) * 1000);
+    m_sink.m_tasks.clear();
+    ZOVWriteProfileInt("Alarms", "DefaultAlarmPeriod", 43200);
+    ZOVWriteProfileInt("Alarms", "AlarmBaseTime", static_cast<int>(t0 - 600));
+    m_manager.StartPollTimer();
+    const std::vector<Alarm> alarms = {{"Ann", 1, t0 + 60}, {"Ann", 2, t0 + 300}, {"Bob", 3, t0 + 200}};
+    FakeSource* source = &NewSource();
+    source->m_alarms = alarms;
+    Register(kDateBook, *source);
+    m_manager.AddUserToAddin(kDateBook, "Ann", 1);
+    const std::vector<Fired> early = {{kDateBook, 1, "Ann", t0 + 60}};
+    ASSERT_EQ(Run(t0 + 60), early);
+
+    // Nothing runs until the reload: the application is held across the next instants.
+    const DWORD held = t0 + 400;
+    skarn::Clock::setVirtual(int64_t(held) * 1000);
+    switch (c.reload) {
+      case Reload::clockSet:
+        skarn::Clock::setVirtual(int64_t(held + 3600) * 1000);
+        m_manager.OnTimeChange();
+        break;
+      case Reload::zoneMoved:
+        source->m_alarms[1].due = t0 + 250;
+        m_manager.OnTimeChange();
+        break;
+      case Reload::userSwitched:
+        m_manager.DropUserFromAddin(kDateBook, "Ann");
+        m_manager.AddUserToAddin(kDateBook, "Bob", 1);
+        break;
+      case Reload::sourceRegisteredAgain:
+        source = &NewSource();
+        source->m_alarms = alarms;
+        Register(kDateBook, *source);
+        m_manager.AddUserToAddin(kDateBook, "Ann", 1);
+        break;
+    }
+    const std::vector<Fired> late = {{kDateBook, c.key, c.user, held + static_cast<DWORD>(c.lateBy)}};
+    EXPECT_EQ(Run(Now() + 120), late);
     m_manager.RevokeAddin(kDateBook);
     m_manager.KillPollTimer();
   }

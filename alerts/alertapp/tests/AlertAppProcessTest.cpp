@@ -8,10 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -37,7 +41,9 @@
 #include "platform/com/RegistryAccess.h"
 #include "platform/ui/DesktopEntry.h"
 #include "platform/ui/UI.h"
+#include "testing/AlarmApplication.h"
 #include "testing/MessagePump.h"
+#include "testing/TestHome.h"
 #include "testing/fakes/deskapp/TestHost.h"
 
 namespace {
@@ -90,12 +96,29 @@ class AlertAppProcess : public ::testing::Test {
       PostMessage(tray, WM_COMMAND, ID_TRAY_EXIT, 0);
       WaitForEnd(pid);
     }
+    // Whatever a failed step left running is ended here, before the objects it may still call
+    // (kept by the fixture) go: a failure ends as a failure, not as a crash of the test program.
+    if (!skarn::testing::EndAlarmApplications())
+      skarn::testing::LeftProcesses::end(skarn::testing::RunningAlarmApplications());
+    // After a failure a reference may be left in COM's tables: the kept objects then stay alive.
+    if (HasFailure()) s_keptAfterFailure.insert(s_keptAfterFailure.end(), m_kept.begin(), m_kept.end());
+    m_kept.clear();
     CoFreeUnusedLibraries();
     if (m_source) FreeLibrary(m_source);
     FreeLibrary(m_service);
     CoUninitialize();
   }
   void SetUpTheOutsideSourcesLunch(DWORD now);
+  // An object of this process handed to AlertApp: it lives until AlertApp has ended, whatever step
+  // of the test failed.
+  template <class T>
+  T& Keep() {
+    auto object = std::make_shared<T>();
+    m_kept.push_back(object);
+    return *object;
+  }
+  std::vector<std::shared_ptr<void>> m_kept;
+  static inline std::vector<std::shared_ptr<void>> s_keptAfterFailure;
   HMODULE m_service = nullptr;
   HMODULE m_source = nullptr;
 };
@@ -292,6 +315,95 @@ int ExitCodeOf(Started& started) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
 }
 
+// AlertApp run to its end with `arguments` and this process's environment changed: each variable
+// named is set to its value, or removed when the value is null. Its exit code (-1 when it did not
+// end within 30 s; it is then killed) and what it wrote to its output and error.
+struct Ran {
+  int code = -1;
+  std::string said;
+};
+Ran RunAlertAppWith(const std::vector<std::string>& arguments,
+                    const std::vector<std::pair<std::string, const char*>>& changed) {
+  std::vector<std::string> environment;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const bool replaced = std::any_of(changed.begin(), changed.end(),
+                                      [&](const auto& c) { return entry.rfind(c.first + "=", 0) == 0; });
+    if (!replaced) environment.push_back(entry);
+  }
+  for (const auto& [name, value] : changed)
+    if (value) environment.push_back(name + "=" + value);
+  const std::string program = (skarn::testing::testBinDir() / "AlertApp").string();
+  const std::string output = (skarn::testing::TestHome::current()->path() / "alertapp-output.txt").string();
+  std::vector<char*> argv{const_cast<char*>(program.c_str())}, envp;
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&files, 1, 2);
+  pid_t pid = 0;
+  const bool started = ::posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), envp.data()) == 0;
+  posix_spawn_file_actions_destroy(&files);
+  Ran ran;
+  if (!started) return ran;
+  int status = 0;
+  if (!PumpUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; })) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  } else if (WIFEXITED(status)) {
+    ran.code = WEXITSTATUS(status);
+  } else {
+    ran.code = 128 + WTERMSIG(status);
+  }
+  std::ifstream in(output);
+  ran.said.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return ran;
+}
+
+// Without a display (none named, an empty name, or one no server answers) AlertApp does not run
+// on unseen: a start says why and ends with a non-zero status, leaving nothing that a later start
+// would hand over to; the verbose registration switches end within seconds, printing what their
+// message box would say, with the registration's status. A start on a display then shows its tray.
+TEST_F(AlertAppProcess, WithoutADisplayAStartEndsAndTheVerboseSwitchesPrintTheirMessage) {
+  struct Display {
+    const char* what;
+    const char* display;  // null: unset
+  };
+  const std::string server = ClassKey(CLSID_AlertApplication) + "\\LocalServer32";
+  for (const Display d : {Display{"DISPLAY unset", nullptr}, Display{"DISPLAY empty", ""},
+                          Display{"DISPLAY naming no server", ":4093"}}) {
+    SCOPED_TRACE(d.what);
+    const std::vector<std::pair<std::string, const char*>> noDisplay = {
+        {"SKARN_DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"DISPLAY", d.display}};
+    Ran ran = RunAlertAppWith({"/RegVerbose"}, noDisplay);
+    EXPECT_EQ(ran.code, 0) << ran.said;
+    EXPECT_NE(ran.said.find("AlertApp Registration: Registered all classes for AlertApp."), std::string::npos)
+        << ran.said;
+    EXPECT_TRUE(skarn::com::reg::KeyExists(HKEY_CLASSES_ROOT, server));
+
+    ran = RunAlertAppWith({}, noDisplay);
+    EXPECT_NE(ran.code, 0);
+    EXPECT_NE(ran.code, -1) << "it ended";
+    EXPECT_NE(ran.said.find("AlertApp cannot start: "), std::string::npos) << ran.said;
+    EXPECT_EQ(TrayWindow(), nullptr);
+
+    ran = RunAlertAppWith({"-UnRegVerbose"}, noDisplay);
+    EXPECT_EQ(ran.code, 0) << ran.said;
+    EXPECT_NE(ran.said.find("AlertApp UnRegistration: Unregistered all classes for AlertApp."),
+              std::string::npos)
+        << ran.said;
+    EXPECT_FALSE(skarn::com::reg::KeyExists(HKEY_CLASSES_ROOT, server));
+  }
+  Started app{SpawnAlertApp(), nullptr};
+  ASSERT_NE(app.pid, 0);
+  EXPECT_TRUE(PumpUntil([] { return TrayWindow() != nullptr; })) << "a start on a display shows its tray";
+  if (HWND tray = TrayWindow()) PostMessage(tray, WM_COMMAND, ID_TRAY_EXIT, 0);
+  EXPECT_EQ(ExitCodeOf(app), 0);
+}
+
 // A log-out (SIGTERM) at any moment of the start ends AlertApp as a log-out ends it running: the base
 // time saved (the alarms up to then are handled) and the program ended with 0. The moments count
 // from the first the start can answer one (see MayBeAskedToEnd): at once, then a few milliseconds on
@@ -405,7 +517,7 @@ class ReconnectingSource final : public Fake<IAlarmAddin> {
 
 TEST_F(AlertAppProcess, AnActivationWhileTheApplicationClosesStartsANewCopy) {
   ASSERT_EQ(RunAlertApp("/RegServer"), 0);
-  ReconnectingSource source;
+  ReconnectingSource& source = Keep<ReconnectingSource>();
   CComPtr<IAlertApplication> app;
   ASSERT_EQ(CoCreateInstance(CLSID_AlertApplication, nullptr, CLSCTX_LOCAL_SERVER, IAlertApplication::kIID,
                              reinterpret_cast<void**>(&app)),
@@ -432,7 +544,7 @@ TEST_F(AlertAppProcess, AnActivationWhileTheApplicationClosesStartsANewCopy) {
 }
 
 // What the Date Book's notification object does: hands the alarm's text back.
-class Notification : public Fake<IAlarmNotification> {
+class Notification final : public Fake<IAlarmNotification> {
  public:
   STDMETHODIMP OnAlarmEvent(LONG idApp, LONG idKey, BSTR user, IUnknown* feedbackUnknown) override {
     ++calls;
@@ -455,9 +567,9 @@ TEST_F(AlertAppProcess, AnAlarmFiresInAlertAppAndGoesToTheDesktop) {
   ASSERT_EQ(RunAlertApp("/RegServer"), 0);
   skarn::testing::TestHost desktop;
 
-  FakeSource source;
+  FakeSource& source = Keep<FakeSource>();
   source.m_alarms = {{"Ann", 7, now - 60}};
-  Notification notification;
+  Notification& notification = Keep<Notification>();
   notification.start = static_cast<LONG>(now + 300);
   {
     CComPtr<IAlertApplication> app;

@@ -47,6 +47,7 @@
 #include "outside/tabula50/CAddrTable.h"
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoui/CBmpCtrl.h"
+#include "outside/tuvoui/Profile.h"
 #include "outside/tuvoutility/CIntlTime.h"
 #include "platform/base/Clock.h"
 #include "platform/base/tests/ScopedEnv.h"
@@ -1473,14 +1474,17 @@ class RealDisplayAlarmTest : public RealDisplayTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_x.connected()) << "no X display with the XTest extension";
-    // One run is enough for a test on the real clock: the one without a window manager.
-    if (std::getenv("SKARN_EXPECT_WINDOW_MANAGER")) GTEST_SKIP() << "runs without a window manager";
+    // One run is enough for a test on the real clock: the one without a window manager, unless the
+    // test is about the window manager.
+    if ((std::getenv("SKARN_EXPECT_WINDOW_MANAGER") != nullptr) != underWindowManager())
+      GTEST_SKIP() << (underWindowManager() ? "runs with a window manager" : "runs without a window manager");
     ::CoInitialize(nullptr);
     m_comStarted = true;
     m_asMainWindow = true;
     ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
     CString report;
     ASSERT_TRUE(CFirstUseSetup::Run(&report, CFirstUseSetup::everything)) << report.GetString();
+    prepareDateBook();
     StartDesktop({}, {}, "Ann");
     m_startDay = CTimeTz(skarn::Clock::nowSeconds()).GetDay();
     ASSERT_TRUE(PumpUntil([&] { return m_x.centreOf(m_hwnd).has_value(); }))
@@ -1514,6 +1518,10 @@ class RealDisplayAlarmTest : public RealDisplayTest {
     EXPECT_TRUE(m_x.chord({"Shift_L", "Home"}));
     EXPECT_TRUE(m_x.type(text));
   }
+
+  virtual bool underWindowManager() const { return false; }
+  // Ann's Date Book before the desktop starts.
+  virtual void prepareDateBook() {}
 
   bool m_comStarted = false;
   int m_startDay = 0;  // the day the desktop started on, which its Date Book shows
@@ -1589,6 +1597,70 @@ TEST_F(RealDisplayAlarmTest, AnAlarmTypedIntoTheDateBookShowsOnTheDisplay) {
   ASSERT_TRUE(alarm.has_value()) << "the alarm " << advance << " minutes before " << time
                                  << " did not show on the display";
   EXPECT_TRUE(m_x.screenshot(*alarm, OutputFolder() + "/real-display-alarm.png"));
+}
+
+// The alarms under a window manager, with an alarm already due when the desktop starts (five
+// minutes before an event four minutes ahead; the alarms handled up to an hour ago): it rings as
+// soon as the Date Book hands it over.
+class RealDisplayAlarmAboveTest : public RealDisplayAlarmTest {
+ protected:
+  bool underWindowManager() const override { return true; }
+  void prepareDateBook() override {
+    const int64_t now = skarn::Clock::nowSeconds();
+    TUIWriteProfileInt("Alarms", "AlarmBaseTime", static_cast<int>(now - 3600));
+    const std::filesystem::path folder =
+        skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann" / "Agendo";
+    std::filesystem::create_directories(folder);
+    CDateTable table;
+    CDateRecord record(&table);
+    record.SetField(eDateStart, now + 240);
+    record.SetField(eDateEnd, now + 2040);
+    record.SetSummary("Dentist");
+    record.SetBool(eDateAlarm, TRUE);
+    record.SetField(eDateAlarmAdvance, 5);
+    record.SetAlarmAdvUnit(0);
+    ASSERT_EQ(table.AppendRecord(record), 0);
+    ASSERT_EQ(SaveTable(&table, (folder / "date.dat").c_str()), 0);
+  }
+  // The managed window of that title; 0 when none.
+  unsigned long managedTitled(const std::string& title) {
+    for (unsigned long w : m_x.managedWindows())
+      if (m_x.title(w) == title) return w;
+    return 0;
+  }
+  // Whether the window manager stacks `upper` above `lower`.
+  bool stackedAbove(unsigned long upper, unsigned long lower) {
+    const std::vector<unsigned long> stack = m_x.managedWindows();  // bottom to top
+    auto at = [&](unsigned long w) { return std::find(stack.begin(), stack.end(), w) - stack.begin(); };
+    return at(upper) > at(lower);
+  }
+};
+
+// A person works in the desktop (its main window has the keyboard) when an alarm rings: the alarm
+// window comes above the desktop's window, asks the window manager to keep it above, and stays above
+// while the person goes on clicking into the desktop, until it is answered.
+TEST_F(RealDisplayAlarmAboveTest, TheAlarmWindowComesAboveTheDesktopInUseAndStaysThere) {
+  char title[256] = {};
+  ::GetWindowText(m_hwnd, title, sizeof title);
+  const unsigned long main = managedTitled(title);
+  ASSERT_NE(main, 0u) << "the desktop's main window is managed";
+  unsigned long alarm = 0;
+  ASSERT_TRUE(PumpUntil([&] { return (alarm = managedTitled(kAlarmDialogTitle)) != 0; }))
+      << "the due alarm showed";
+  EXPECT_TRUE(PumpUntil([&] { return stackedAbove(alarm, main); })) << "the alarm came above the desktop";
+  const std::vector<std::string> states = m_x.atoms(alarm, "_NET_WM_STATE");
+  EXPECT_NE(std::find(states.begin(), states.end(), "_NET_WM_STATE_ABOVE"), states.end())
+      << "the alarm asks to be kept above";
+
+  // A click near the desktop's bottom right corner, well away from where the alarm opens.
+  RECT frame{};
+  ::GetWindowRect(m_hwnd, &frame);
+  const std::optional<POINT> corner =
+      m_x.pointOf(m_hwnd, POINT{frame.right - frame.left - 60, frame.bottom - frame.top - 40});
+  ASSERT_TRUE(corner.has_value());
+  EXPECT_TRUE(m_x.click(*corner));
+  EXPECT_TRUE(PumpUntil([&] { return m_x.activeWindow() == main; })) << "the click went to the desktop";
+  EXPECT_TRUE(stackedAbove(alarm, main)) << "the alarm stays above the desktop in use";
 }
 
 // The day grid of the Date Book's day pane.

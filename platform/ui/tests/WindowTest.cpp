@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <span>
+#include <string>
+#include <utility>
 
 #include "platform/ui/tests/UiTestSupport.h"
 
@@ -248,6 +252,40 @@ TEST_F(WindowTest, StyleChangesAreAnnounced) {
   EXPECT_EQ(Recorder::messages(w), (std::vector<UINT>{WM_STYLECHANGING, WM_STYLECHANGED}));
   EXPECT_TRUE(GetWindowLong(w, GWL_STYLE) & WS_VSCROLL);
   DestroyWindow(w);
+}
+
+// A top-level window placed among the top-most windows (HWND_TOPMOST) becomes one, and placed
+// among the others (HWND_NOTOPMOST) it is one no more; other places, a move that keeps the z-order
+// and a child's placement leave the style as it is.
+TEST_F(WindowTest, APlaceAmongTheTopMostWindowsMakesATopLevelWindowOne) {
+  struct Case {
+    HWND after;
+    bool topMostAfter;
+  };
+  const Case fromPlain[] = {
+      {HWND_TOPMOST, true}, {HWND_TOP, false}, {HWND_BOTTOM, false}, {HWND_NOTOPMOST, false}};
+  const Case fromTopMost[] = {{HWND_NOTOPMOST, false}, {HWND_TOPMOST, true}, {HWND_TOP, true}};
+  auto topMost = [](HWND w) { return (GetWindowLong(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+  for (const auto& [cases, start] : {std::pair{std::span<const Case>(fromPlain), false},
+                                     std::pair{std::span<const Case>(fromTopMost), true}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(reinterpret_cast<intptr_t>(c.after)) + (start ? " from top-most" : ""));
+      HWND w = makeTopLevel();
+      if (start) SetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+      ASSERT_EQ(topMost(w), start);
+      SetWindowPos(w, c.after, 5, 5, 0, 0, SWP_NOSIZE);
+      EXPECT_EQ(topMost(w), c.topMostAfter);
+      SetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+      EXPECT_EQ(topMost(w), c.topMostAfter) << "no z-order, no change";
+      DestroyWindow(w);
+    }
+  }
+  HWND parent = makeTopLevel();
+  HWND child =
+      CreateWindowEx(0, Recorder::kClass, "", WS_CHILD, 0, 0, 5, 5, parent, nullptr, nullptr, nullptr);
+  SetWindowPos(child, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_FALSE(topMost(child));
+  DestroyWindow(parent);
 }
 
 TEST_F(WindowTest, FocusActivationAndEnabling) {
