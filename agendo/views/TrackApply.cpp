@@ -65,6 +65,21 @@ int gridClock(const CTimeTz& t) {
   return ownClock(t, nullptr);
 }
 
+// The meeting (or the meetings from it on) the person chose become an event of their own with the
+// new times and the series' categories; its record is stored and the reload shows it.
+void applyToSplitPart(CDateEvent* event, int scope, const CTimeTz& newStart, const CTimeTz& newEnd,
+                      BOOL toUntimed, const std::pair<int, int>* shownClocks) {
+  CDateEvent* split = event->SplitRepeating(scope);
+  if (!split) return;
+  split->SetTimeRange(newStart, newEnd, toUntimed, 0, shownClocks);
+  CDbCatMemberField& categories = event->GetRecord()->GetCatMemberField();
+  for (int id = categories.GetFirst(); id != 0; id = categories.GetNext())
+    split->m_pendingCategories.push_back(DWORD(id));
+  split->StoreCategories();
+  // The active grid's list owns the object.
+  if (!g_pActiveGrid) delete split;
+}
+
 }  // namespace
 
 int ApplyTrackedRect(CDateEvent* event, RECT rect, __int64 date, ITrackTarget* target) {
@@ -165,15 +180,7 @@ int ApplyTrackedRect(CDateEvent* event, RECT rect, __int64 date, ITrackTarget* t
   const int scope = event->QueryRepeatScope(repeats ? event->GetRepeatType() : 0, kScopeQuestion, 0);
   if (scope == eScopeCancel) return finish(kTrackReload);
   if (scope == eScopeThisOccurrence || scope == eScopeThisAndFuture) {
-    CDateEvent* split = event->SplitRepeating(scope);
-    if (!split) return finish(kTrackReload);
-    split->SetTimeRange(newStart, newEnd, toUntimed, 0, shownClocks);
-    CDbCatMemberField& categories = event->GetRecord()->GetCatMemberField();
-    for (int id = categories.GetFirst(); id != 0; id = categories.GetNext())
-      split->m_pendingCategories.push_back(DWORD(id));
-    split->StoreCategories();
-    // Its record is stored and the reload shows it; the active grid's list owns the object.
-    if (!g_pActiveGrid) delete split;
+    applyToSplitPart(event, scope, newStart, newEnd, toUntimed, shownClocks);
     return finish(kTrackReload);
   }
   event->SetTimeRange(newStart, newEnd, toUntimed, 0, shownClocks);
