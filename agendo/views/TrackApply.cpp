@@ -67,8 +67,8 @@ int gridClock(const CTimeTz& t) {
 
 // The meeting (or the meetings from it on) the person chose become an event of their own with the
 // new times and the series' categories; its record is stored and the reload shows it.
-void applyToSplitPart(CDateEvent* event, int scope, const CTimeTz& newStart, const CTimeTz& newEnd,
-                      BOOL toUntimed, const std::pair<int, int>* shownClocks) {
+void applyToSplitPart(CDateEvent* event, int scope, CTimeTz newStart, CTimeTz newEnd, BOOL toUntimed,
+                      const std::pair<int, int>* shownClocks) {
   CDateEvent* split = event->SplitRepeating(scope);
   if (!split) return;
   split->SetTimeRange(newStart, newEnd, toUntimed, 0, shownClocks);

@@ -15,6 +15,10 @@ namespace {
 TEST(SessionEnd, ATerminationSignalAsksTheWindowsFirst) {
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(sigabbrev_np(signal));
+    // A signal the program was started with ignored (a shell's background job ignores SIGINT)
+    // stays ignored, as it does for every program: raised here it would end nothing.
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
     Recorder::log().clear();
     Recorder::registerClass();
     HWND w = makeTopLevel("Unsaved work");
