@@ -28,10 +28,11 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# A pass is recorded in the build tree: the next run checks the sources changed since this commit
+# CTest counts two slots a core: a test that mostly waits takes one (cmake/Skarn.cmake). A pass is
+# recorded in the build tree: the next run checks the sources changed since this commit
 # on their own (scripts/check-sources-alone).
 test: build
-	@ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure --no-tests=error
+	@ctest --test-dir $(BUILD) -j $$((2 * $(JOBS))) --output-on-failure --no-tests=error
 	@python3 scripts/check-sources-alone --passed . $(BUILD)
 
 bench: deps
@@ -63,7 +64,7 @@ sanitize: deps
 	       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSKARN_SANITIZE=ON \
 	       -DSKARN_BUILD_TESTS=ON -DSKARN_BUILD_BENCH=ON -DSKARN_WERROR=OFF >/dev/null
 	@cmake --build $(BUILD)-san -j $(JOBS) --target all benchmarks
-	@$(SAN_OPTIONS) ctest --test-dir $(BUILD)-san -j $(JOBS) --output-on-failure --no-tests=error; tests=$$?; \
+	@$(SAN_OPTIONS) ctest --test-dir $(BUILD)-san -j $$((2 * $(JOBS))) --output-on-failure --no-tests=error; tests=$$?; \
 	 $(SAN_OPTIONS) BENCH_RUNS=1 bench/run-benchmarks $(BUILD)-san/bench --benchmark_min_time=0.01 \
 	   --benchmark_filter=$(SAN_BENCH_FILTER) $(BENCH_ARGS); \
 	 benches=$$?; [ $$tests = 0 ] && [ $$benches = 0 ]

@@ -13,7 +13,8 @@ if(Python3_FOUND)
   add_test(NAME SourcesAlone
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check-sources-alone
                    ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR} 2)
-  set_tests_properties(SourcesAlone PROPERTIES PROCESSORS 2 TIMEOUT 1800)
+  # Two compiles at once: a core's two slots each.
+  set_tests_properties(SourcesAlone PROPERTIES PROCESSORS 4 TIMEOUT 1800)
   add_test(NAME SourcesAloneScope
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/tests/check-sources-alone-test
                    ${PROJECT_SOURCE_DIR}/scripts/check-sources-alone ${CMAKE_CXX_COMPILER})

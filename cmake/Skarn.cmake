@@ -7,8 +7,10 @@
 #       A plug-in loaded by name: no "lib" prefix, hidden visibility, exports marked SKARN_EXPORT.
 #       VERSION_VALUES adds values to its version record (an add-in's "AddinClsid", say).
 #   skarn_program(Name [WINDOWS_NAME Name.exe] [DESCRIPTION text] SOURCES ... [LIBS ...])
-#   skarn_test(Name SOURCES ... [LIBS ...])
-#       A GoogleTest program; each test case runs in its own fresh SKARN_HOME.
+#   skarn_test(Name SOURCES ... [LIBS ...] [WAITING pattern ...])
+#       A GoogleTest program; each test case runs in its own fresh SKARN_HOME. WAITING names the
+#       test cases (GoogleTest filter patterns) that mostly wait: each pattern runs as a test of
+#       its own that takes one of CTest's slots (see add_test below).
 #
 # Every library, module and program carries a version record (see platform/base/README.md).
 
@@ -382,6 +384,21 @@ function(skarn_program name)
   _skarn_pch(${name})
 endfunction()
 
+# CTest's slots: `make test` runs two a core. A test that keeps a core busy takes two of them (every
+# test added, through this add_test); one that mostly waits (on the real clock, on the display or
+# on another program) takes one after skarn_test_waits(), so the core it leaves idle runs another
+# test meanwhile instead of a slot standing empty for the length of its wait.
+function(add_test)
+  _add_test(${ARGV})
+  if(ARGC GREATER 1 AND ARGV0 STREQUAL "NAME")
+    set_tests_properties(${ARGV1} PROPERTIES PROCESSORS 2)
+  endif()
+endfunction()
+
+function(skarn_test_waits)
+  set_tests_properties(${ARGV} PROPERTIES PROCESSORS 1)
+endfunction()
+
 # The fixed environment every test runs in is set by the test main (testing/SkarnTestMain.cpp),
 # which also gives each test case a fresh SKARN_HOME. LOCAL_TIME <HH:MM> starts the program's real
 # clock, and its children's, at that time of day (SKARN_TEST_LOCAL_TIME): a program whose tests run
@@ -390,7 +407,7 @@ function(skarn_test name)
   if(NOT SKARN_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "" "TIMEOUT;LOCAL_TIME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "TIMEOUT;LOCAL_TIME" "SOURCES;LIBS;WAITING" ${ARGN})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 120)
   endif()
@@ -409,7 +426,7 @@ function(skarn_test name)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${A_TIMEOUT}
                          ENVIRONMENT "${environment}")
   else()
-    _skarn_test_shards(${name} ${A_TIMEOUT} "${environment}" ${A_SOURCES})
+    _skarn_test_shards(${name} ${A_TIMEOUT} "${environment}" "${A_WAITING}" ${A_SOURCES})
   endif()
 endfunction()
 
@@ -430,7 +447,7 @@ set(SKARN_TESTS_PER_PROCESS 25 CACHE STRING "Tests CTest runs in one process (1:
 # environment does the same for the shard). OFF runs the tests in the order of their sources.
 option(SKARN_TEST_SHUFFLE "Shards run their tests in a new order each run" ON)
 
-function(_skarn_test_shards name timeout environment)
+function(_skarn_test_shards name timeout environment waiting)
   set(count 0)
   foreach(source IN LISTS ARGN)
     get_filename_component(path ${source} ABSOLUTE)
@@ -457,10 +474,22 @@ function(_skarn_test_shards name timeout environment)
   if(SKARN_TEST_SHUFFLE)
     set(order --gtest_shuffle)
   endif()
+  set(others "")
+  if(waiting)
+    list(JOIN waiting ":" joined)
+    set(others --gtest_filter=-${joined})
+  endif()
   foreach(index RANGE ${last})
-    add_test(NAME ${name}.${index} COMMAND ${name} ${order})
+    add_test(NAME ${name}.${index} COMMAND ${name} ${order} ${others})
     set_tests_properties(${name}.${index} PROPERTIES TIMEOUT ${limit} ENVIRONMENT
                          "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};${environment}")
+  endforeach()
+  # The test cases that mostly wait: each pattern a test of its own, in one slot.
+  foreach(pattern IN LISTS waiting)
+    string(REGEX REPLACE "[^A-Za-z0-9]+" "" label ${pattern})
+    add_test(NAME ${name}.${label} COMMAND ${name} ${order} --gtest_filter=${pattern})
+    set_tests_properties(${name}.${label} PROPERTIES TIMEOUT ${limit} ENVIRONMENT "${environment}")
+    skarn_test_waits(${name}.${label})
   endforeach()
 endfunction()
 
