@@ -1,7 +1,6 @@
 // AlertApp: the alarm application, a tray program and COM local server ("-Embedding").
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -21,16 +20,10 @@ const skarn::com::TypeLibRegistration s_sourceLibrary(AlarmSourceLib(),
                                                       skarn::com::TypeLibRegistration::Role::Used);
 CAlertApp theApp;
 
-// The headless display chosen on purpose (SKARN_DISPLAY=headless), as tests and scripted runs do;
-// without that choice a start with no display named has none a person could see.
-bool HeadlessChosen() {
-  const char* chosen = std::getenv("SKARN_DISPLAY");
-  return chosen && std::strcmp(chosen, "headless") == 0;
-}
-
-// Whether this start has a display its windows show on; the reason in *why when not.
+// Whether this start has a display its windows show on; the reason in *why when not. Without the
+// headless display chosen on purpose, a start with no display named has none a person could see.
 bool DisplayToShowOn(std::string* why) {
-  if (HeadlessChosen()) return true;
+  if (skarn::Display::headlessChosen()) return true;
   if (skarn::Display::requested() != skarn::Display::Backend::Sdl) {
     *why = "no display is named (DISPLAY is unset or empty)";
     return false;

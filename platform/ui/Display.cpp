@@ -7,9 +7,14 @@
 
 namespace skarn {
 
-Display::Backend Display::requested() {
+bool Display::headlessChosen() {
   const char* chosen = std::getenv("SKARN_DISPLAY");
-  if (chosen && std::strcmp(chosen, "headless") == 0) return Backend::Headless;
+  return chosen && std::strcmp(chosen, "headless") == 0;
+}
+
+Display::Backend Display::requested() {
+  if (headlessChosen()) return Backend::Headless;
+  const char* chosen = std::getenv("SKARN_DISPLAY");
   if (chosen && std::strcmp(chosen, "sdl") == 0) return Backend::Sdl;
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");

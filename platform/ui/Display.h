@@ -12,6 +12,9 @@ class Display {
  public:
   enum class Backend { Headless, Sdl };
   static Backend requested();
+  // The headless display chosen on purpose (SKARN_DISPLAY=headless), as tests and scripted runs
+  // choose it, rather than taken for want of a display.
+  static bool headlessChosen();
   static Backend active();
   // Connects to the display now when a real one is asked for (SKARN_DISPLAY, DISPLAY or
   // WAYLAND_DISPLAY): false, with the reason in *why, when it cannot be opened (DISPLAY naming no
