@@ -132,7 +132,7 @@ class TheDisplayEnding : public ::testing::Test {
   }
   // On the desktop of that driver's display: once its main window is up and at rest (its splash
   // gone), a click on the Date Book's grid at 10 am, `text` typed into the new event edited in place
-  // and Enter; the keys are given time to arrive. What went wrong, "" when nothing did.
+  // and Enter, then proof that the keys arrived. What went wrong, "" when nothing did.
   static std::string typeAnEvent(XDriver& x, const std::string& text) {
     if (!x.connected()) return "no XTest";
     std::optional<RECT> main;
@@ -153,7 +153,17 @@ class TheDisplayEnding : public ::testing::Test {
     if (!Until([&] { return x.pixels(slotRow) != before; })) return "the click opened no edit";
     x.typeElsewhere(text);
     x.keysElsewhere({"Return"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // Keys still on their way when the server ends never reached the desktop, and a busy machine
+    // can hold them for seconds: the desktop reads its input in order, so once the Ctrl+N that
+    // follows has opened the event sheet, the event was kept. Escape then leaves it at rest again.
+    x.keysElsewhere({"Control_L", "n"});
+    std::optional<RECT> sheet;
+    if (!Until([&] { return (sheet = x.shownWindowTitled("New Event")).has_value(); }))
+      return "the keys after the typing did not arrive";
+    x.moveElsewhere(POINT{(sheet->left + sheet->right) / 2, (sheet->top + sheet->bottom) / 2});
+    x.keysElsewhere({"Escape"});
+    if (!Until([&] { return !x.shownWindowTitled("New Event"); })) return "Escape left the sheet open";
+    x.moveElsewhere(slot);
     return "";
   }
   std::string programOutput() const {
