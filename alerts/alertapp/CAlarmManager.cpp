@@ -113,12 +113,24 @@ HRESULT CAlarmManager::RemoveEvent(LONG idApp, LONG idKey) {
   return m_sink->RemoveAlarmTask(static_cast<LONG>(removed.taskId), static_cast<LONG>(removed.dueTime));
 }
 
-// Removes the source's events (of one user, or of every user) with their tasks.
-void CAlarmManager::RemoveEventsWhere(LONG idApp, const std::string* user) {
+std::vector<DWORD> CAlarmManager::TasksOf(LONG idApp, const std::string& user) const {
+  std::lock_guard lock(m_eventLock);
+  std::vector<DWORD> tasks;
+  for (const CAlarmEvent& e : m_events)
+    if (e.idApp == idApp && e.user == user) tasks.push_back(e.taskId);
+  return tasks;
+}
+
+// Removes the source's events (of one user, or of every user; of those tasks only, when given)
+// with their tasks.
+void CAlarmManager::RemoveEventsWhere(LONG idApp, const std::string* user, const std::vector<DWORD>* tasks) {
   std::vector<CAlarmEvent> removed;
   {
     std::lock_guard lock(m_eventLock);
-    auto matches = [&](const CAlarmEvent& e) { return e.idApp == idApp && (!user || e.user == *user); };
+    auto matches = [&](const CAlarmEvent& e) {
+      return e.idApp == idApp && (!user || e.user == *user) &&
+             (!tasks || std::find(tasks->begin(), tasks->end(), e.taskId) != tasks->end());
+    };
     std::copy_if(m_events.begin(), m_events.end(), std::back_inserter(removed), matches);
     std::erase_if(m_events, matches);
     for (const CAlarmEvent& e : removed) RememberIfRung(e);
@@ -347,9 +359,13 @@ void CAlarmManager::DropUserEvents(const std::shared_ptr<CAlarmAddinEntry>& entr
                                    bool clearOption) {
   CAlarmAddinUser* user = entry->FindUser(name);
   if (!user || user->startOption == 0 || !user->loaded) return;
+  // Only what the source had reported when the drop began goes. A source that heard of the same
+  // change itself may report its alarms again after it answered the drop and before that answer
+  // is read here: those are its reports for the load that follows, which does not repeat them.
+  const std::vector<DWORD> reported = TasksOf(entry->id, name);
   if (CComPtr<IAlarmAddin> addin = entry->addin) addin->OnDropUser(Bstr(name));
   // Only this source's alarms of the user go: the user's alarms of other sources stay scheduled.
-  RemoveEventsWhere(entry->id, &name);
+  RemoveEventsWhere(entry->id, &name, &reported);
   if ((user = entry->FindUser(name))) {
     user->loaded = 0;
     if (clearOption) user->startOption = 0;

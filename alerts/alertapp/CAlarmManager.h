@@ -100,7 +100,8 @@ class CAlarmManager {
   void RememberIfRung(const CAlarmEvent& event);
   bool TakeRung(const std::string& user, DWORD dueTime);
   void ForgetRungBefore(DWORD time);
-  void RemoveEventsWhere(LONG idApp, const std::string* user);
+  std::vector<DWORD> TasksOf(LONG idApp, const std::string& user) const;
+  void RemoveEventsWhere(LONG idApp, const std::string* user, const std::vector<DWORD>* tasks = nullptr);
   void ReleaseNotification(CAlarmAddinEntry* entry);
   void RevokeEntry(const std::shared_ptr<CAlarmAddinEntry>& entry);
   void DialogListEmptied();

@@ -63,15 +63,32 @@ class FakeSource final : public Fake<IAlarmAddin> {
   STDMETHODIMP LoadEvents(BSTR user, LONG start, LONG end, LONG* loaded) override {
     const std::string name = skarn::com::BstrToUtf8(user);
     m_loads.push_back({name, static_cast<DWORD>(start), static_cast<DWORD>(end)});
-    for (const Alarm& a : m_alarms)
-      if (a.user == name && a.due >= static_cast<DWORD>(start) && a.due <= static_cast<DWORD>(end))
-        m_data->AddEvent(m_id, a.key, user, static_cast<LONG>(a.due));
+    ReportAlarmsOf(name);
     *loaded = 1;
     return S_OK;
   }
   STDMETHODIMP OnDropUser(BSTR user) override {
-    m_drops.push_back(skarn::com::BstrToUtf8(user));
+    const std::string name = skarn::com::BstrToUtf8(user);
+    m_drops.push_back(name);
+    std::erase_if(m_held, [&](const Alarm& a) { return a.user == name; });
+    if (m_reportsAfterDrop && !m_loads.empty()) ReportAlarmsOf(name);
     return S_OK;
+  }
+  // Reports the user's alarms in the last window asked for; one holding what it reported reports
+  // only what it does not hold.
+  void ReportAlarmsOf(const std::string& name) {
+    const Load& window = m_loads.back();
+    for (const Alarm& a : m_alarms) {
+      if (a.user != name || a.due < window.start || a.due > window.end) continue;
+      if (m_holdsWhatItReported) {
+        if (std::any_of(m_held.begin(), m_held.end(), [&](const Alarm& h) { return h.key == a.key; }))
+          continue;
+        m_held.push_back(a);
+      }
+      CComBSTR user;
+      user.Attach(skarn::com::AllocBstr(std::string_view(name)));
+      m_data->AddEvent(m_id, a.key, user, static_cast<LONG>(a.due));
+    }
   }
 
   struct Load {
@@ -81,6 +98,13 @@ class FakeSource final : public Fake<IAlarmAddin> {
   std::vector<Alarm> m_alarms;
   std::vector<Load> m_loads;
   std::vector<std::string> m_drops;
+  // As the desktop's Date Book: it holds what it reported until the user is dropped, and a load
+  // reports only what it does not hold.
+  bool m_holdsWhatItReported = false;
+  // It heard of a change itself and reports its alarms again right after it answered a drop, before
+  // the manager read the answer (so they reach the manager inside its call).
+  bool m_reportsAfterDrop = false;
+  std::vector<Alarm> m_held;
   CComPtr<IAlarmData> m_data;
   LONG m_id = 0;
   HRESULT m_initializeResult = S_OK;

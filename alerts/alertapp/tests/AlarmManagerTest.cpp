@@ -214,6 +214,51 @@ TEST_F(AlarmManagerTest, AReloadThatRunsAfterAnAlarmsInstantRingsItLateAndNothin
   }
 }
 
+// The source hears of the same change as the alarm application and reports its alarms again just
+// after it answered the application's drop, before the application read that answer; the load that
+// follows reports nothing it holds already. Whatever made the application reload, the alarm rings
+// once, at its time.
+TEST_F(AlarmManagerTest, AnAlarmReportedAgainAsTheSourceAnswersADropRingsOnce) {
+  enum class Reload { timeChange, pollTick, userAddedAgain };
+  const std::pair<const char*, Reload> cases[] = {{"a time change", Reload::timeChange},
+                                                  {"the poll timer", Reload::pollTick},
+                                                  {"the user added again", Reload::userAddedAgain}};
+  DWORD t0 = T0;
+  for (const auto& [what, reload] : cases) {
+    SCOPED_TRACE(what);
+    t0 += 86400;
+    skarn::Clock::setVirtual(int64_t(t0) * 1000);
+    m_sink.m_tasks.clear();
+    ZOVWriteProfileInt("Alarms", "DefaultAlarmPeriod", 43200);
+    ZOVWriteProfileInt("Alarms", "AlarmBaseTime", static_cast<int>(t0 - 600));
+    m_manager.StartPollTimer();
+    FakeSource& source = NewSource();
+    source.m_alarms = {{"Ann", 1, t0 + 300}};
+    source.m_holdsWhatItReported = true;
+    source.m_reportsAfterDrop = true;
+    Register(kDateBook, source);
+    m_manager.AddUserToAddin(kDateBook, "Ann", 1);
+
+    skarn::Clock::advance(60 * 1000);
+    switch (reload) {
+      case Reload::timeChange:
+        m_manager.OnTimeChange();
+        break;
+      case Reload::pollTick:
+        m_manager.OnPollTick();
+        break;
+      case Reload::userAddedAgain:
+        m_manager.AddUserToAddin(kDateBook, "Ann", 1);
+        break;
+    }
+    ASSERT_EQ(source.m_drops.size(), 1u) << "the reload dropped the user first";
+    const std::vector<Fired> once = {{kDateBook, 1, "Ann", t0 + 300}};
+    EXPECT_EQ(Run(t0 + 900), once);
+    m_manager.RevokeAddin(kDateBook);
+    m_manager.KillPollTimer();
+  }
+}
+
 TEST_F(AlarmManagerTest, UsersAddedDroppedAndSwitchedFireOnlyTheirOwnAlarms) {
   ZOVWriteProfileInt("Alarms", "AlarmBaseTime", 0);
   m_manager.StartPollTimer();
