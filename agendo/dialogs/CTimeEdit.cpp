@@ -572,9 +572,15 @@ void CSpinTimeEdit::Spin(int delta) {
       m_bPM = !m_bPM;
     }
     SetTime(m_nHour, m_nMinute, 1);
-    SetSel(s + 4, s + 6);
+    selectDesignator();
   }
   SetFocus();
+}
+
+// The designator ends the text; it may be longer than two letters ("a.m.") or two characters of
+// several bytes each ("μμ").
+void CSpinTimeEdit::selectDesignator() {
+  SetSel(separatorPos() + 4, GetWindowTextLength());
 }
 
 void CSpinTimeEdit::OnLButtonDblClk(UINT, CPoint) {}
@@ -603,7 +609,7 @@ void CSpinTimeEdit::OnLButtonUp(UINT nFlags, CPoint point) {
     else if (index <= s + 3)
       SetSel(s + 1, s + 3);
     else
-      SetSel(s + 4, s + 6);
+      selectDesignator();
   }
   CTimeEdit::OnLButtonUp(nFlags, point);
 }

@@ -107,4 +107,5 @@ class CSpinTimeEdit : public CTimeEdit {
 
  private:
   int separatorPos() const;
+  void selectDesignator();
 };

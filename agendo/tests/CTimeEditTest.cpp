@@ -1,5 +1,7 @@
 #include "agendo/dialogs/CTimeEdit.h"
 
+#include <cstring>
+
 #include "testing/DialogTestSupport.h"
 #include "platform/base/Locale.h"
 #include "platform/ui/TextClipboard.h"
@@ -378,6 +380,45 @@ TEST_F(TimeEditTest, ClickInTheSpinEditSelectsASegment) {
     edit.GetSel(start, end);
     EXPECT_EQ(start, click.start) << click.index;
     EXPECT_EQ(end, click.end) << click.index;
+  }
+}
+
+// A click on the designator selects all of it, and a spin there selects all of the new one, however
+// long it is and however many bytes its letters take (the texts written by hand).
+TEST_F(TimeEditTest, TheWholeDesignatorIsSelectedByAClickAndBySpinning) {
+  const LocaleForms kPoints{"with points", "0", "h:mm:ss tt", ":", "a.m.", "p.m."};
+  const struct {
+    const LocaleForms& locale;
+    const char* morning;
+    const char* evening;
+  } cases[] = {{kEnglish, "09:30 AM", "09:30 PM"},
+               {kGreek, "09:30 πμ", "09:30 μμ"},
+               {kPoints, "09:30 a.m.", "09:30 p.m."},
+               {kMarkFirst, "09:30 午前", "09:30 午後"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale.name);
+    skarn::Locale::reset();
+    skarn::Locale::set(LOCALE_ITIME, c.locale.clock24);
+    skarn::Locale::set(LOCALE_STIMEFORMAT, c.locale.picture);
+    skarn::Locale::set(LOCALE_STIME, c.locale.separator);
+    skarn::Locale::set(LOCALE_S1159, c.locale.am);
+    skarn::Locale::set(LOCALE_S2359, c.locale.pm);
+    CSpinTimeEdit edit(kPivot);
+    create(edit, 9, 30);
+    ASSERT_STREQ(windowText(edit), c.morning);
+    edit.SetSel(0, 0);
+    const LRESULT pos = edit.SendMessage(EM_POSFROMCHAR, 6);  // the designator's first letter
+    edit.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(LOWORD(pos) + 1, 5));
+    int start = 0, end = 0;
+    edit.GetSel(start, end);
+    EXPECT_EQ(start, 6);
+    EXPECT_EQ(end, static_cast<int>(std::strlen(c.morning))) << "the click";
+    edit.Spin(-1);
+    EXPECT_STREQ(windowText(edit), c.evening);
+    edit.GetSel(start, end);
+    EXPECT_EQ(start, 6);
+    EXPECT_EQ(end, static_cast<int>(std::strlen(c.evening))) << "the spin";
+    edit.DestroyWindow();
   }
 }
 

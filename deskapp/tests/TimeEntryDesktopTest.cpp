@@ -497,4 +497,70 @@ TEST_F(TimeEntryDesktopTest, TheTimeShownIsTheTimeStoredInEveryLocale) {
   }
 }
 
+// The locale's designators, however long and however many bytes their letters take: a click on the
+// designator of the start (11:45 in the morning) or of the end (12:45 in the afternoon) in the event
+// sheet selects all of it, and Up there turns it to the other half of the day with all of the new one
+// selected (the texts written by hand).
+TEST_F(TimeEntryDesktopTest, AClickOnTheDesignatorSelectsAllOfItInEveryLocale) {
+  struct ResetAfter {
+    ~ResetAfter() { skarn::Locale::reset(); }
+  } resetAfter;
+  const struct {
+    const char* am;
+    const char* pm;
+  } locales[] = {{"AM", "PM"}, {"πμ", "μμ"}, {"a.m.", "p.m."}, {"午前", "午後"}};
+  const struct {
+    int field;
+    const char* clock;
+    bool morning;
+  } fields[] = {{kStart, "11:45 ", true}, {kEnd, "12:45 ", false}};
+  for (const auto& locale : locales) {
+    skarn::Locale::reset();
+    skarn::Locale::set(LOCALE_ITIME, "0");
+    skarn::Locale::set(LOCALE_STIMEFORMAT, "h:mm:ss tt");
+    skarn::Locale::set(LOCALE_STIME, ":");
+    skarn::Locale::set(LOCALE_S1159, locale.am);
+    skarn::Locale::set(LOCALE_S2359, locale.pm);
+    for (const auto& at : fields) {
+      SCOPED_TRACE(std::string(at.clock) + locale.am);
+      ASSERT_NO_FATAL_FAILURE(BookWithTheEvent());
+      struct Seen {
+        std::string text;
+        DWORD start = 0, end = 0;
+      } clicked, stepped;
+      auto look = [](HWND edit, Seen& seen) {
+        seen.text = WindowTextOf(edit);
+        ::SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&seen.start),
+                      reinterpret_cast<LPARAM>(&seen.end));
+      };
+      DialogScript::expect({"Edit Event",
+                            [&](HWND sheet) {
+                              IntoField(sheet, at.field);
+                              HWND edit = FindById(sheet, at.field);
+                              const LRESULT pos = ::SendMessage(edit, EM_POSFROMCHAR, 6, 0);
+                              POINT point{LOWORD(pos) + 2, HIWORD(pos) + 4};
+                              ::ClientToScreen(edit, &point);
+                              Headless::click(point.x, point.y);
+                              PumpMessages();
+                              look(edit, clicked);
+                              Headless::pressKey(VK_UP);
+                              PumpMessages();
+                              look(edit, stepped);
+                            },
+                            IDCANCEL});
+      Headless::pressKey(VK_RETURN);
+      PumpMessages();
+      ASSERT_EQ(DialogScript::pending(), 0u) << "Enter opened the event";
+      const std::string before = std::string(at.clock) + (at.morning ? locale.am : locale.pm);
+      const std::string after = std::string(at.clock) + (at.morning ? locale.pm : locale.am);
+      EXPECT_EQ(clicked.text, before);
+      EXPECT_EQ(clicked.start, 6u);
+      EXPECT_EQ(clicked.end, before.size()) << "the click";
+      EXPECT_EQ(stepped.text, after);
+      EXPECT_EQ(stepped.start, 6u);
+      EXPECT_EQ(stepped.end, after.size()) << "Up";
+    }
+  }
+}
+
 }  // namespace time_entry_desktop_test
