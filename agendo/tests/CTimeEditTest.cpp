@@ -320,6 +320,16 @@ const LocaleForms kBritish{"British", "1", "HH:mm:ss", ":", "am", "pm"};
 const LocaleForms kGreek{"Greek", "0", "h:mm:ss tt", ":", "πμ", "μμ"};
 const LocaleForms kMarkFirst{"designator first", "0", "tt h:mm:ss", ":", "午前", "午後"};
 
+// The fields from now on take the locale's forms.
+void useForms(const LocaleForms& locale) {
+  skarn::Locale::reset();
+  skarn::Locale::set(LOCALE_ITIME, locale.clock24);
+  skarn::Locale::set(LOCALE_STIMEFORMAT, locale.picture);
+  skarn::Locale::set(LOCALE_STIME, locale.separator);
+  skarn::Locale::set(LOCALE_S1159, locale.am);
+  skarn::Locale::set(LOCALE_S2359, locale.pm);
+}
+
 // Typed with ":" or the locale's separator, pasted with "AM"/"PM" or the locale's designators in
 // any case: the field shows the time it holds (written by hand for each locale).
 TEST_F(TimeEditTest, TimesAreReadWithTheLocalesSeparatorAndDesignators) {
@@ -341,12 +351,7 @@ TEST_F(TimeEditTest, TimesAreReadWithTheLocalesSeparatorAndDesignators) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.locale.name << (c.pasted ? " pasted \"" : " typed \"") << c.text
                                     << "\"");
-    skarn::Locale::reset();
-    skarn::Locale::set(LOCALE_ITIME, c.locale.clock24);
-    skarn::Locale::set(LOCALE_STIMEFORMAT, c.locale.picture);
-    skarn::Locale::set(LOCALE_STIME, c.locale.separator);
-    skarn::Locale::set(LOCALE_S1159, c.locale.am);
-    skarn::Locale::set(LOCALE_S2359, c.locale.pm);
+    useForms(c.locale);
     CSpinTimeEdit edit(kPivot);
     create(edit, 9, 0);
     edit.SetSel(0, -1);
@@ -397,12 +402,7 @@ TEST_F(TimeEditTest, TheWholeDesignatorIsSelectedByAClickAndBySpinning) {
                {kMarkFirst, "09:30 午前", "09:30 午後"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.locale.name);
-    skarn::Locale::reset();
-    skarn::Locale::set(LOCALE_ITIME, c.locale.clock24);
-    skarn::Locale::set(LOCALE_STIMEFORMAT, c.locale.picture);
-    skarn::Locale::set(LOCALE_STIME, c.locale.separator);
-    skarn::Locale::set(LOCALE_S1159, c.locale.am);
-    skarn::Locale::set(LOCALE_S2359, c.locale.pm);
+    useForms(c.locale);
     CSpinTimeEdit edit(kPivot);
     create(edit, 9, 30);
     ASSERT_STREQ(windowText(edit), c.morning);
